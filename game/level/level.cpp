@@ -1,0 +1,251 @@
+#include "level/level.h"
+
+#include "game.h"
+#include "render/draw_order.h"
+#include "shell/modes.h"
+#include "sim/collision_grid.h"
+#include "sim/dots.h"
+
+namespace fizz {
+
+namespace {
+
+constexpr std::array<std::string_view, kKindCount> kKindNames = {
+    "solid", "ice", "trampoline", "conveyor", "button",
+    "push", "boost", "sludge", "water", "inarea", "nobuild",
+    "attract", "repel", "fan", "spout", "label",
+    "hydraulic", "circlehydraulic", "nail", "logicbox",
+};
+
+struct PaletteEntry {
+  std::string_view text;
+  std::string_view category;
+};
+
+// The create palette's entries; an entry's allowance lives at the same index in amt.
+constexpr std::array<PaletteEntry, kPaletteOffered> kPalette = {{
+    {"Solid", "solid"},
+    {"Ice", "solid"},
+    {"Trampoline", "solid"},
+    {"Conveyor", "solid"},
+    {"Push", "non-solid"},
+    {"Attract", "point"},
+    {"Repel", "point"},
+    {"Fan", "point"},
+    {"Boost", "non-solid"},
+    {"Sludge", "non-solid"},
+    {"Water", "non-solid"},
+    {"Button", "solid"},
+    {"Spout", "point"},
+    {"inArea", "non-solid"},
+    {"Hydraulic", "wire"},
+    {"CircleHydraulic", "wire"},
+    {"Wire", "wire"},
+    {"Label", "point"},
+    {"NoBuild", "non-solid"},
+    {"Nail", "wire"},
+    {"not:LogicBox:", "logic"},
+    {"and:LogicBox:*and", "logic"},
+    {"or:LogicBox:*or", "logic"},
+    {"xor:LogicBox:*xr", "logic"},
+    {"timer:LogicBox:*timer", "logic"},
+    {"count:LogicBox:*counter", "logic"},
+    {"goal:LogicBox:*buffer", "logic"},
+    {"pushbutton:LogicBox:*pushbutton", "logic"},
+    {"goal:LogicBox:*goal", "logic"},
+}};
+
+// First row of an allocation search: 16 below the high-water mark once it passes 32.
+int searchStart(int highest) { return highest > 32 ? highest - 16 : 0; }
+
+}  // namespace
+
+Level::Level() : platforms(kPlatformRows), dots(kDotRows), wires(kWireRows) {
+  resetPalette(info);
+}
+
+std::string_view kindName(Kind k) {
+  const auto i = static_cast<size_t>(k);
+  return i < kKindNames.size() ? kKindNames[i] : std::string_view{};
+}
+
+Kind kindFromName(std::string_view name) {
+  for (size_t i = 0; i < kKindNames.size(); ++i)
+    if (kKindNames[i] == name) return static_cast<Kind>(i);
+  return Kind::Unknown;
+}
+
+bool hasOption(const Platform& p, std::string_view token) {
+  return !token.empty() && p.options.find(token) != std::string::npos;
+}
+
+int countOption(const Platform& p, std::string_view token) {
+  if (token.empty()) return 0;
+  int n = 0;
+  for (size_t at = p.options.find(token); at != std::string::npos;
+       at = p.options.find(token, at + token.size()))
+    ++n;
+  return n;
+}
+
+void addOption(Platform& p, std::string_view token) { p.options.append(token); }
+
+void removeOption(Platform& p, std::string_view token) {
+  if (token.empty()) return;
+  std::string out;
+  out.reserve(p.options.size());
+  size_t from = 0;
+  for (size_t at = p.options.find(token); at != std::string::npos;
+       at = p.options.find(token, from)) {
+    out.append(p.options, from, at - from);
+    from = at + token.size();
+  }
+  out.append(p.options, from);
+  p.options = std::move(out);
+}
+
+bool isStaticLayerKind(const Platform& p, bool excludeHydraulic) {
+  switch (p.kind) {
+    case Kind::Conveyor: case Kind::Solid: case Kind::Ice: case Kind::Trampoline:
+    case Kind::Attract: case Kind::Repel: case Kind::Fan: case Kind::Label:
+    case Kind::Push: case Kind::Boost: case Kind::Sludge: case Kind::Water:
+    case Kind::Spout: case Kind::LogicBox: case Kind::NoBuild:
+      return true;
+    case Kind::Hydraulic:
+      return !excludeHydraulic;
+    default:
+      return false;
+  }
+}
+
+int CreatePlatform(Game& game, float x, float y, float w, float h) {
+  Level& level = game.level;
+  int i = searchStart(level.highestplatform);
+  while (i <= kPlatformAllocLast && level.platforms[i].inuse) ++i;
+  if (i > kPlatformAllocLast) i = kSpareRow;  // full: the spare row, which no scan visits
+  if (i > level.highestplatform && i != kSpareRow) level.highestplatform = static_cast<int16_t>(i);
+
+  Platform& p = level.platforms[i];
+  p = Platform{};
+  p.inuse = kTrue;
+  p.fresh = kTrue;
+  p.x = p.lastx = p.px = x;
+  p.y = p.lasty = p.py = y;
+  p.w = w;
+  p.h = h;
+  p.attachedto = -1;
+  p.power = 100;
+  p.param = 30;
+  p.countstart = 30;
+  p.count = 0;
+  p.kind = Kind::Solid;
+  p.playerplaced = toFlag(game.loop.mode == "gameedit");
+
+  BuildDrawOrder(game);
+  rebuildCollisionGrid(game);
+  layoutWindow(game);
+  return i;
+}
+
+int CreateWire(Game& game, float x, float y) {
+  Level& level = game.level;
+  int i = searchStart(level.highestwire);
+  while (i <= kWireScanLast && level.wires[i].inuse) ++i;
+  if (i > kWireScanLast) i = kSpareRow;
+  if (i > level.highestwire && i != kSpareRow) level.highestwire = static_cast<int16_t>(i);
+
+  Wire& wire = level.wires[i];
+  wire = Wire{};
+  wire.inuse = kTrue;
+  wire.signal = 0;
+  for (int j = 0; j < kWirePoints; ++j) {
+    wire.px[j] = wire.py[j] = -1;
+    wire.ptlink[j] = kLinkNone;
+    wire.ptflag[j] = 0;
+  }
+  wire.px[0] = x;
+  wire.py[0] = y;
+  wire.lastpoint = 1;
+  wire.playerplaced = toFlag(game.loop.mode == "gameedit");
+  return i;
+}
+
+void clearLevel(Level& level) {
+  for (int i = 0; i <= kPlatformScanLast; ++i) {
+    Platform& p = level.platforms[i];
+    p.inuse = kFalse;
+    p.selected = kFalse;
+    p.fresh = kTrue;
+  }
+  for (int i = 0; i <= kWireScanLast; ++i) {
+    Wire& w = level.wires[i];
+    w.inuse = kFalse;
+    for (int j = 0; j < kWirePoints; ++j) {
+      w.px[j] = w.py[j] = -1;
+      w.ptlink[j] = kLinkNone;
+      w.ptflag[j] = 0;
+    }
+    w.signal = 0;
+    w.lastpoint = 0;
+  }
+}
+
+void resetLevel(Game& game) {
+  Level& level = game.level;
+  resetDots(game);
+  for (int i = 0; i <= kWireScanLast; ++i) level.wires[i].signal = 0;
+  const bool keep = level.info.keepstate != 0;
+  for (int i = 0; i <= level.highestplatform && i <= kPlatformScanLast; ++i) {
+    Platform& p = level.platforms[i];
+    if (!keep) {
+      p.state = p.statestart;
+      p.count = p.countstart;
+      p.on = p.onstart;
+    }
+    if (p.kind == Kind::Hydraulic) p.count = 0;
+    if (p.kind == Kind::LogicBox && hasOption(p, "*goal")) p.on = kFalse;
+  }
+  game.loop.settlecount = 30;
+}
+
+void SetDotCount(Game& game, int n) {
+  // The Dot table holds kDotRows rows; a larger count would run the simulation off it.
+  if (n > kDotRows) n = kDotRows;
+  if (n < 0) n = 0;
+  for (int i = 0; i < n; ++i) {
+    Dot& d = game.level.dots[i];
+    d.alive = kTrue;
+    d.pop = 10;
+    d.fresh = kTrue;
+  }
+  game.level.info.maxdots = static_cast<int16_t>(n);
+  game.loop.resetcountdown = 10;
+}
+
+void removePlayerPlaced(Level& level) {
+  for (int i = 0; i <= kPlatformScanLast; ++i) {
+    Platform& p = level.platforms[i];
+    if (p.inuse && p.playerplaced) {
+      p.playerplaced = kFalse;
+      p.inuse = kFalse;
+    }
+  }
+  for (int i = 0; i <= kWireScanLast; ++i) {
+    Wire& w = level.wires[i];
+    if (w.inuse && w.playerplaced) {
+      w.playerplaced = kFalse;
+      w.inuse = kFalse;
+    }
+  }
+}
+
+void resetPalette(LevelInfo& info) {
+  for (int k = 0; k < kPaletteEntries; ++k) {
+    info.paletteText[k] = k < kPaletteOffered ? std::string(kPalette[k].text) : std::string();
+    info.paletteCategory[k] = k < kPaletteOffered ? std::string(kPalette[k].category) : std::string();
+    info.amt[k] = 0;
+    info.amtleft[k] = 0;
+  }
+}
+
+}  // namespace fizz

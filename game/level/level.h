@@ -1,0 +1,171 @@
+// The level in memory: three fixed tables (Platform, Dot, Wire) and the header LevelInfo.
+//
+// Every subsystem reads and writes these tables directly by row index. A row is in use
+// while its flag (`inuse`, or `alive` for dots) is set; rows are never moved, so a row
+// index is the object's identity for as long as the level is loaded, and it is what
+// wires, attachments, nails and map files store.
+//
+// Invariants:
+//  - flags hold exactly kTrue (-1) or kFalse (0);
+//  - `highestplatform` / `highestwire` are at least the largest row in use since the load;
+//    they only grow until the next load;
+//  - Platform row 4998 is the create palette's preview and is never allocated; row 4999 is
+//    the spare row that receives an object when the table is full and that no scan visits
+//    (the same holds for wire row 4999).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/color.h"
+#include "base/config.h"
+#include "base/numeric.h"
+
+namespace fizz {
+
+struct Game;
+
+// The kinds of placed object. Files and rules name them by the lower-case strings of
+// kindName(); an unrecognised name read from a file is kept as Kind::Unknown with its
+// text in `kindtext`, so it is written back as it was.
+enum class Kind : uint8_t {
+  Solid, Ice, Trampoline, Conveyor, Button,
+  Push, Boost, Sludge, Water, InArea, NoBuild,
+  Attract, Repel, Fan, Spout, Label,
+  Hydraulic, CircleHydraulic, Nail, LogicBox,
+  Unknown,
+};
+constexpr int kKindCount = static_cast<int>(Kind::Unknown);
+
+std::string_view kindName(Kind k);
+// The kind named exactly (case-sensitive) by name, or Kind::Unknown.
+Kind kindFromName(std::string_view name);
+
+struct Platform {
+  Flag inuse = kFalse;
+  float x = 0, y = 0;          // left/top edge, or the anchor of a point kind
+  float lastx = 0, lasty = 0;  // position at the previous frame (collision sweeps from here)
+  Flag portcache = kFalse;     // cached port test for the port markers
+  int16_t portcacheage = 0;    // frames before portcache is recomputed
+  Flag selected = kFalse;      // part of the editor's selection
+  std::string texture;         // per-tile variant digits "0".."2"; run time only
+  float w = 0, h = 0;
+  Kind kind = Kind::Solid;
+  std::string kindtext;        // the file's kind name when kind is Kind::Unknown
+  float dx = 0, dy = 0;        // vector handle (spout launch x10, push/fan/magnet reach)
+  int32_t power = 100;         // the kind's main number
+  int32_t count = 0;           // the kind's counter
+  int32_t lastcount = 0;       // count at the previous frame; -1 after the "full" sound
+  int32_t countstart = 0;      // restored into count by a reset
+  int32_t param = 30;          // the kind's second number
+  int16_t attachedto = -1;     // row this object carries, -1 = none
+  int32_t state = 0;           // run state
+  int32_t statestart = 0;      // restored into state by a reset
+  float px = 0, py = 0;        // second point (a hydraulic's head)
+  Flag playerplaced = kFalse;  // added by the player in play-edit mode; never saved
+  Flag on = kFalse;            // switched state
+  Flag onstart = kFalse;       // restored into on by a reset
+  int16_t latch = 0;           // 1 when a wire switched `on` this frame
+  Flag laston = kFalse;        // on at the previous behaviour pass
+  std::string options;         // option tokens, each beginning with "*", back to back
+  Flag inactive = kFalse;      // acts only while `on` (see isEffective)
+  std::string text;            // a label's caption; a nail's ",row,,row," member list
+  Rgb color = 0;               // a label's text colour
+  Flag hasattached = kFalse;   // carried by a piston or held by a nail
+  Flag fresh = kFalse;         // set on creation and load; cleared by the first behaviour
+};
+
+struct Dot {
+  Flag alive = kFalse;
+  float x = 0, y = 0;
+  float vx = 0, vy = 0;
+  float lastx = 0, lasty = 0;
+  Flag fresh = kFalse;          // next respawn is not counted as a lost dot
+  int16_t contactframe = 0;     // framecount at the last solid contact
+  int16_t contactplat = 0;      // row of that contact
+  int16_t pop = 0;              // pop countdown; at 0 the dot respawns at a spout
+  float size = 0;               // diameter
+  Rgb color = 0;
+  int16_t r = 0, g = 0, b = 0;  // color's components
+  float gravity = 0;
+  int16_t bounce = 0;           // restitution, percent
+  int16_t drag = 0;             // velocity loss per step, thousandths
+  int16_t friction = 0;         // tangential loss, percent
+  int16_t age = 0;              // frames since the last spawn, held at 999
+  int16_t streak = 0;           // 1 while drawn with a streak
+};
+
+struct Wire {
+  Flag inuse = kFalse;
+  std::array<float, kWirePointSlots> px{}, py{};          // -1 marks an empty point
+  std::array<float, kWirePointSlots> lastpx{}, lastpy{};  // where last drawn
+  float redraw = 0;                                       // redraw countdown
+  std::array<int16_t, kWirePointSlots> ptflag{};          // editor handle flag
+  std::array<int16_t, kWirePointSlots> ptlink{};          // link code, see base/config.h
+  int16_t signal = 0;                                     // 0..96
+  int16_t lastsignal = 0;
+  std::array<int16_t, kWirePortStates> portstate{};
+  int16_t pulse = 0;
+  int16_t lastpoint = 0;                                  // index of the last point
+  Flag playerplaced = kFalse;
+  Flag dirty = kFalse;
+};
+
+struct LevelInfo {
+  std::string name = "Untitled";
+  std::string author = "Anonymous";
+  int16_t keepstate = 0;   // 0 or 1
+  int16_t difficulty = 1;  // 1..10
+  float viewx = 0, viewy = 0;
+  int16_t maxdots = 40;
+  std::array<int16_t, 3> timegoal{-1, -1, -1};  // gold, silver, pass
+  std::array<int16_t, 3> effgoal{-1, -1, -1};
+  std::array<int16_t, 3> entsgoal{-1, -1, -1};
+  std::array<Flag, kColorFlags> colorflags{kTrue, kFalse, kFalse, kFalse, kFalse, kFalse, kFalse};
+  std::array<Rgb, kDotColors> colors{};
+  std::array<Flag, kSizeFlags> sizeflags{kTrue, kTrue, kTrue, kFalse, kFalse, kFalse};
+  std::array<int32_t, kPaletteEntries> amt{};
+  std::array<int32_t, kPaletteEntries> amtleft{};
+  std::array<std::string, kPaletteEntries> paletteText;
+  std::array<std::string, kPaletteEntries> paletteCategory;
+};
+
+struct Level {
+  Level();
+  std::vector<Platform> platforms;  // kPlatformRows
+  std::vector<Dot> dots;            // kDotRows
+  std::vector<Wire> wires;          // kWireRows
+  LevelInfo info;
+  int16_t highestplatform = 0;
+  int16_t highestwire = 0;
+};
+
+// ---- option tokens (case-sensitive substrings of `options`) ----
+bool hasOption(const Platform& p, std::string_view token);
+int countOption(const Platform& p, std::string_view token);
+void addOption(Platform& p, std::string_view token);
+void removeOption(Platform& p, std::string_view token);
+
+// A switchable object acts while `inactive` equals `on`.
+inline bool isEffective(const Platform& p) {
+  return !((p.inactive == kTrue && p.on == kFalse) || (p.inactive == kFalse && p.on == kTrue));
+}
+// Kinds drawn onto the static layer; hydraulics unless excludeHydraulic.
+bool isStaticLayerKind(const Platform& p, bool excludeHydraulic);
+
+// ---- rows ----
+int CreatePlatform(Game& game, float x, float y, float w, float h);
+int CreateWire(Game& game, float x, float y);
+void clearLevel(Level& level);
+void resetLevel(Game& game);
+void SetDotCount(Game& game, int n);
+void removePlayerPlaced(Level& level);
+void resetPalette(LevelInfo& info);
+
+// Points of a wire row are "empty" at -1.
+inline bool wirePointEmpty(const Wire& w, int j) { return w.px[j] == -1 || w.py[j] == -1; }
+
+}  // namespace fizz

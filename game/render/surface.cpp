@@ -1,0 +1,657 @@
+// Pixel primitives of the drawing surface: copies, lines, boxes, hatches and circles.
+// Text lives in surface_text.cpp, picture files in surface_io.cpp.
+//
+// Every primitive clips against the surface itself, so callers may pass any coordinates,
+// including ones far outside the picture; arithmetic that could leave the int range is done
+// in 64-bit (or 128-bit where squares of far coordinates meet).
+//
+// Wide pens work in doubled coordinates: a pixel (i, j) has its centre at (2i, 2j) and a pen
+// of width w has radius w. An even width shifts the line's end points by half a pixel up and
+// left (-1 in doubled units), which keeps every doubled quantity an integer. That is what
+// lets the span computation below be exact: each row's interval is found with floating
+// point, and only when an end lands within rounding distance of a pixel centre is the
+// pixel decided by an exact integer test.
+#include "render/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace fizz {
+
+namespace {
+
+using i64 = int64_t;
+using i128 = __int128;
+
+// ---- dash patterns ----
+//
+// Patterns of width-1 pens, in pixels along the line, "on" runs first:
+//   dashed        18 on, 6 off
+//   dotted         3 on, 3 off
+//   dash-dot       9 on, 6 off, 3 on, 6 off
+//   dash-dot-dot   9 on, 3 off, 3 on, 3 off, 3 on, 3 off
+// A pattern starts afresh at each line() call and runs on around a box's perimeter (from
+// the top-left corner, clockwise) and around a circle (from the top, clockwise).
+struct Dash {
+  int period;     // pixels, at most 32
+  uint32_t bits;  // bit k set: pixel k of the period is drawn
+  bool on(i64 pos) const { return (bits >> (pos % period)) & 1u; }
+};
+
+constexpr Dash makeDash(std::initializer_list<int> runs) {
+  Dash d{0, 0};
+  bool on = true;
+  for (int run : runs) {
+    for (int k = 0; k < run; ++k, ++d.period)
+      if (on) d.bits |= 1u << d.period;
+    on = !on;
+  }
+  return d;
+}
+
+constexpr Dash kSolid = makeDash({1});
+constexpr Dash kDashes[] = {
+    kSolid,
+    makeDash({18, 6}),
+    makeDash({3, 3}),
+    makeDash({9, 6, 3, 6}),
+    makeDash({9, 3, 3, 3, 3, 3}),
+};
+
+const Dash& dashOf(int penWidth, int penStyle) {
+  if (penWidth > 1 || penStyle < 0 || penStyle > 4) return kSolid;
+  return kDashes[penStyle];
+}
+
+// Wider pens than this are drawn at this width; it keeps the exact tests in range.
+constexpr i64 kMaxPen = 1 << 16;
+// Wide lines with an end further out than this are first cut down to the part near the
+// surface (their caps are then far outside it anyway).
+constexpr i64 kFar = 1 << 20;
+
+i64 floorDiv(i64 a, i64 b) {  // b > 0
+  i64 q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+i64 ceilDiv(i64 a, i64 b) { return -floorDiv(-a, b); }  // b > 0
+
+// floor(sqrt(v)) for 0 <= v < 2^100.
+i64 isqrt(i128 v) {
+  if (v <= 0) return 0;
+  auto s = static_cast<i64>(std::sqrt(static_cast<long double>(v)));
+  while (static_cast<i128>(s) * s > v) --s;
+  while (static_cast<i128>(s + 1) * (s + 1) <= v) ++s;
+  return s;
+}
+
+struct Canvas {
+  uint32_t* px;
+  i64 w, h;
+  uint32_t* row(i64 y) const { return px + y * w; }
+  bool inside(i64 x, i64 y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+};
+
+// Solid run of row y from x0 to x1 inclusive, clipped.
+inline void span(const Canvas& c, i64 x0, i64 x1, i64 y, uint32_t p) {
+  if (y < 0 || y >= c.h) return;
+  x0 = std::max<i64>(x0, 0);
+  x1 = std::min<i64>(x1, c.w - 1);
+  if (x0 <= x1) std::fill_n(c.row(y) + x0, x1 - x0 + 1, p);
+}
+
+// Solid rectangle, corners inclusive, clipped.
+void rect(const Canvas& c, i64 x0, i64 y0, i64 x1, i64 y1, uint32_t p) {
+  y0 = std::max<i64>(y0, 0);
+  y1 = std::min<i64>(y1, c.h - 1);
+  for (i64 y = y0; y <= y1; ++y) span(c, x0, x1, y, p);
+}
+
+// ---- width-1 lines ----
+
+// Bresenham from (x1, y1) to (x2, y2), both ends drawn. The pixel set does not depend on
+// the direction (ties round the same way both ways); the dash pattern runs from (x1, y1)
+// with the first pixel at pattern position pos. Returns the number of pixels of the line,
+// drawn or clipped, so that a polyline can carry the pattern on.
+i64 thinLine(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, uint32_t p, const Dash& dash,
+             i64 pos) {
+  const i64 n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+  // Walk from the end with the smaller major coordinate; pattern index flips if reversed.
+  const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  bool reversed = xMajor ? (x2 < x1) : (y2 < y1);
+  if (reversed) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  // Major coordinate m(k) = m1 + k, minor n(k) = n1 + sn * round(k * dmin / dmaj), k = 0..n.
+  const i64 m1 = xMajor ? x1 : y1, n1 = xMajor ? y1 : x1;
+  const i64 dmaj = n, dmin = std::abs(xMajor ? y2 - y1 : x2 - x1);
+  const i64 sn = (xMajor ? y2 - y1 : x2 - x1) < 0 ? -1 : 1;
+  const i64 extMaj = xMajor ? c.w : c.h, extMin = xMajor ? c.h : c.w;
+  const i64 k0 = std::max<i64>(0, -m1), k1 = std::min<i64>(n, extMaj - 1 - m1);
+  if (k0 > k1) return n + 1;
+  if (dmaj == 0) {
+    if (c.inside(x1, y1) && dash.on(pos)) c.row(y1)[x1] = p;
+    return 1;
+  }
+  // minor offset = floor((2k dmin + dmaj) / 2dmaj): q and remainder r, stepped per pixel.
+  const i128 num = static_cast<i128>(2) * k0 * dmin + dmaj;
+  i64 q = static_cast<i64>(num / (2 * dmaj)), r = static_cast<i64>(num % (2 * dmaj));
+  for (i64 k = k0; k <= k1; ++k) {
+    const i64 mn = n1 + sn * q;
+    if (mn >= 0 && mn < extMin && dash.on(pos + (reversed ? n - k : k))) {
+      const i64 mj = m1 + k;
+      if (xMajor)
+        c.row(mn)[mj] = p;
+      else
+        c.row(mj)[mn] = p;
+    }
+    r += 2 * dmin;
+    if (r >= 2 * dmaj) {
+      r -= 2 * dmaj;
+      ++q;
+    }
+  }
+  return n + 1;
+}
+
+// ---- wide lines ----
+
+// Liang-Barsky cut of the doubled segment to [lo, hi] on both axes; false if nothing is left.
+bool cutSegment(double& ax, double& ay, double& bx, double& by, double xlo, double xhi,
+                double ylo, double yhi) {
+  double t0 = 0, t1 = 1;
+  const double dx = bx - ax, dy = by - ay;
+  auto edge = [&](double pp, double q) {
+    if (pp == 0) return q >= 0;
+    const double t = q / pp;
+    if (pp < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!edge(-dx, ax - xlo) || !edge(dx, xhi - ax) || !edge(-dy, ay - ylo) || !edge(dy, yhi - ay))
+    return false;
+  const double nax = ax + t0 * dx, nay = ay + t0 * dy;
+  bx = ax + t1 * dx;
+  by = ay + t1 * dy;
+  ax = nax;
+  ay = nay;
+  return true;
+}
+
+// The capsule of radius R around the doubled segment A-B, filled row by row.
+class Capsule {
+ public:
+  Capsule(i64 ax, i64 ay, i64 bx, i64 by, i64 R)
+      : ax_(ax), ay_(ay), bx_(bx), by_(by), R_(R), dx_(bx - ax), dy_(by - ay),
+        L_(dx_ * dx_ + dy_ * dy_) {
+    const double RL = static_cast<double>(R) * std::sqrt(static_cast<double>(L_));
+    if (dx_ != 0) {
+      projSlope_ = -static_cast<double>(dy_) / static_cast<double>(dx_);
+      projSpan_ = static_cast<double>(L_) / static_cast<double>(dx_);
+    }
+    if (dy_ != 0) {
+      distSlope_ = static_cast<double>(dx_) / static_cast<double>(dy_);
+      distHalf_ = std::abs(RL / static_cast<double>(dy_));
+    }
+  }
+
+  // Exact membership of pixel (i, j).
+  bool contains(i64 i, i64 j) const {
+    const i64 vx = 2 * i - ax_, vy = 2 * j - ay_;
+    const i64 t = vx * dx_ + vy * dy_;
+    if (t <= 0) return vx * vx + vy * vy <= R_ * R_;
+    if (t >= L_) {
+      const i64 wx = 2 * i - bx_, wy = 2 * j - by_;
+      return wx * wx + wy * wy <= R_ * R_;
+    }
+    const i128 cross = static_cast<i128>(vx) * dy_ - static_cast<i128>(vy) * dx_;
+    return cross * cross <= static_cast<i128>(R_ * R_) * L_;
+  }
+
+  void fill(const Canvas& c, uint32_t p) const {
+    const i64 j0 = std::max<i64>(0, ceilDiv(std::min(ay_, by_) - R_, 2));
+    const i64 j1 = std::min<i64>(c.h - 1, floorDiv(std::max(ay_, by_) + R_, 2));
+    for (i64 j = j0; j <= j1; ++j) {
+      double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+      rowInterval(2 * j, lo, hi);
+      if (lo > hi) continue;
+      const i64 i0 = std::max<i64>(0, firstIn(lo, j));
+      const i64 i1 = std::min<i64>(c.w - 1, lastIn(hi, j));
+      if (i0 <= i1) std::fill_n(c.row(j) + i0, i1 - i0 + 1, p);
+    }
+  }
+
+ private:
+  // Doubled x interval of row Y: union of both end discs and the band (the capsule is
+  // convex, so the union is one interval).
+  void rowInterval(i64 Y, double& lo, double& hi) const {
+    disc(ax_, ay_, Y, lo, hi);
+    if (L_ == 0) return;
+    disc(bx_, by_, Y, lo, hi);
+    const i64 e = Y - ay_;
+    double blo = -std::numeric_limits<double>::infinity(), bhi = -blo;
+    // Projection on A-B within [0, L]: (X - ax) dx + e dy in [0, L].
+    if (dx_ != 0) {
+      double t0 = ax_ + e * projSlope_, t1 = t0 + projSpan_;
+      if (t0 > t1) std::swap(t0, t1);
+      blo = t0;
+      bhi = t1;
+    } else if (e * dy_ < 0 || e * dy_ > L_) {
+      return;
+    }
+    // Distance to the line at most R: |(X - ax) dy - e dx| <= R sqrt(L).
+    if (dy_ != 0) {
+      const double mid = ax_ + e * distSlope_;
+      blo = std::max(blo, mid - distHalf_);
+      bhi = std::min(bhi, mid + distHalf_);
+    } else if (std::abs(e) > R_) {
+      return;
+    }
+    if (blo <= bhi) {
+      lo = std::min(lo, blo);
+      hi = std::max(hi, bhi);
+    }
+  }
+
+  void disc(i64 cx, i64 cy, i64 Y, double& lo, double& hi) const {
+    const i64 e = Y - cy, q = R_ * R_ - e * e;
+    if (q < 0) return;
+    const double h = std::sqrt(static_cast<double>(q));
+    lo = std::min(lo, cx - h);
+    hi = std::max(hi, cx + h);
+  }
+
+  // First pixel column at or right of doubled x lo (the exact test settles near-ties).
+  i64 firstIn(double lo, i64 j) const {
+    const double a = lo * 0.5;
+    if (a < -2) return -1;
+    if (a > 1e15) return std::numeric_limits<i64>::max() / 4;
+    const double ra = std::nearbyint(a);
+    if (std::abs(a - ra) < 1e-6) {
+      const auto i = static_cast<i64>(ra);
+      return contains(i, j) ? i : i + 1;
+    }
+    return static_cast<i64>(std::ceil(a));
+  }
+  i64 lastIn(double hi, i64 j) const {
+    const double a = hi * 0.5;
+    if (a > 1e15) return std::numeric_limits<i64>::max() / 4;
+    if (a < -2) return -2;
+    const double ra = std::nearbyint(a);
+    if (std::abs(a - ra) < 1e-6) {
+      const auto i = static_cast<i64>(ra);
+      return contains(i, j) ? i : i - 1;
+    }
+    return static_cast<i64>(std::floor(a));
+  }
+
+  i64 ax_, ay_, bx_, by_, R_, dx_, dy_, L_;
+  double projSlope_ = 0, projSpan_ = 0, distSlope_ = 0, distHalf_ = 0;
+};
+
+void wideLine(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, i64 w, uint32_t p) {
+  w = std::min(w, kMaxPen);
+  const i64 shift = (w % 2 == 0) ? 1 : 0;
+  i64 ax = 2 * x1 - shift, ay = 2 * y1 - shift, bx = 2 * x2 - shift, by = 2 * y2 - shift;
+  const i64 R = w;
+  if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kFar) {
+    // Keep only the part of the segment within reach of the surface; the new ends are
+    // more than R from every pixel, so their caps draw nothing.
+    const double m = 2.0 * R + 8;
+    double fax = ax, fay = ay, fbx = bx, fby = by;
+    if (!cutSegment(fax, fay, fbx, fby, -m, 2.0 * c.w + m, -m, 2.0 * c.h + m)) return;
+    ax = std::llround(fax);
+    ay = std::llround(fay);
+    bx = std::llround(fbx);
+    by = std::llround(fby);
+  }
+  Capsule(ax, ay, bx, by, R).fill(c, p);
+}
+
+// ---- circles ----
+
+// Octant height of a width-1 circle of radius r at x: round(sqrt(r^2 - x^2)), i.e. the y with
+// (2y - 1)^2 < 4(r^2 - x^2) <= (2y + 1)^2 (never a tie: the middle term is even).
+i64 octantY(i64 r, i64 x) {
+  const i128 t = 4 * (static_cast<i128>(r) * r - static_cast<i128>(x) * x);
+  i64 s = isqrt(t);
+  if (static_cast<i128>(s) * s < t) ++s;  // ceil(sqrt(t))
+  return s / 2;
+}
+
+// Width-1 circle, walked clockwise from the top so that the dash pattern runs around it.
+// Only the stretch of each octant that can touch the surface is visited, so a huge radius
+// costs no more than the surface's size.
+void thinCircle(const Canvas& c, i64 cx, i64 cy, i64 r, uint32_t p, const Dash& dash) {
+  if (r == 0) {
+    if (c.inside(cx, cy)) c.row(cy)[cx] = p;
+    return;
+  }
+  // The first octant runs x = 0..m while x <= y.
+  i64 m = static_cast<i64>(static_cast<double>(r) * 0.7071067811865476);
+  while (m + 1 <= octantY(r, m + 1)) ++m;
+  while (m > octantY(r, m)) --m;
+  // Odd octants run backwards, without their x = 0 point (the next octant starts there)
+  // and without x = m when that point lies on the diagonal (the previous one ends there).
+  const i64 mOdd = octantY(r, m) == m ? m - 1 : m;
+  struct Octant {
+    int sx, sy;    // signs of the (a, b) offsets
+    bool swapped;  // offset is (y, x) rather than (x, y)
+  };
+  static constexpr Octant kOctants[8] = {
+      {1, -1, false}, {1, -1, true}, {1, 1, true},  {1, 1, false},
+      {-1, 1, false}, {-1, 1, true}, {-1, -1, true}, {-1, -1, false},
+  };
+  i64 base = 0;
+  for (int o = 0; o < 8; ++o) {
+    const Octant& oc = kOctants[o];
+    const bool forward = o % 2 == 0;
+    const i64 xa = forward ? 0 : 1, xb = forward ? m : mOdd;
+    // The offset coordinate equal to +-x must land on the surface.
+    const i64 centre = oc.swapped ? cy : cx, ext = oc.swapped ? c.h : c.w;
+    const int sign = oc.swapped ? oc.sy : oc.sx;
+    i64 lo = sign > 0 ? -centre : centre - (ext - 1);
+    i64 hi = sign > 0 ? ext - 1 - centre : centre;
+    lo = std::max(lo, xa);
+    hi = std::min(hi, xb);
+    for (i64 x = lo; x <= hi; ++x) {
+      const i64 index = base + (forward ? x : mOdd - x);
+      if (!dash.on(index)) continue;
+      const i64 y = octantY(r, x);
+      const i64 px = cx + oc.sx * (oc.swapped ? y : x);
+      const i64 py = cy + oc.sy * (oc.swapped ? x : y);
+      if (c.inside(px, py)) c.row(py)[px] = p;
+    }
+    base += xb - xa + 1;
+  }
+}
+
+// Ring of pixel centres within w/2 of the circle of radius r (centre shifted for even w,
+// as for lines), filled row by row with exact integer bounds.
+void wideCircle(const Canvas& c, i64 cx, i64 cy, i64 r, i64 w, uint32_t p) {
+  w = std::min(w, kMaxPen);
+  const i64 shift = (w % 2 == 0) ? 1 : 0;
+  const i64 cx2 = 2 * cx - shift, cy2 = 2 * cy - shift;
+  const i64 ro = 2 * r + w, ri = std::max<i64>(0, 2 * r - w);
+  const i128 ro2 = static_cast<i128>(ro) * ro, ri2 = static_cast<i128>(ri) * ri;
+  const i64 j0 = std::max<i64>(0, ceilDiv(cy2 - ro, 2));
+  const i64 j1 = std::min<i64>(c.h - 1, floorDiv(cy2 + ro, 2));
+  for (i64 j = j0; j <= j1; ++j) {
+    const i128 e = 2 * j - cy2, e2 = e * e;
+    if (e2 > ro2) continue;
+    const i64 s = isqrt(ro2 - e2);  // |2i - cx2| <= s
+    const i64 i0 = ceilDiv(cx2 - s, 2), i1 = floorDiv(cx2 + s, 2);
+    if (ri > 0 && e2 <= ri2 - 1) {
+      const i64 sh = isqrt(ri2 - 1 - e2);  // hole: |2i - cx2| <= sh
+      span(c, i0, ceilDiv(cx2 - sh, 2) - 1, j, p);
+      span(c, floorDiv(cx2 + sh, 2) + 1, i1, j, p);
+    } else {
+      span(c, i0, i1, j, p);
+    }
+  }
+}
+
+// ---- copies ----
+
+// Clips a w x h copy from (sx, sy) of a srcW x srcH picture to (dx, dy) of a dstW x dstH one.
+bool clipCopy(i64& dx, i64& dy, i64& sx, i64& sy, i64& w, i64& h, i64 dstW, i64 dstH, i64 srcW,
+              i64 srcH) {
+  if (w <= 0 || h <= 0) return false;
+  const i64 cutX = std::max({i64{0}, -dx, -sx}), cutY = std::max({i64{0}, -dy, -sy});
+  dx += cutX;
+  sx += cutX;
+  w -= cutX;
+  dy += cutY;
+  sy += cutY;
+  h -= cutY;
+  w = std::min({w, dstW - dx, srcW - sx});
+  h = std::min({h, dstH - dy, srcH - sy});
+  return w > 0 && h > 0;
+}
+
+void rowOp(uint32_t* d, const uint32_t* s, i64 n, CopyOp op) {
+  switch (op) {
+    case CopyOp::Copy:
+      std::memmove(d, s, static_cast<size_t>(n) * 4);
+      break;
+    case CopyOp::Or:
+      for (i64 i = 0; i < n; ++i) d[i] |= s[i];
+      break;
+    case CopyOp::And:
+      for (i64 i = 0; i < n; ++i) d[i] &= s[i];
+      break;
+  }
+}
+
+bool overlaps(i64 ax, i64 ay, i64 bx, i64 by, i64 w, i64 h) {
+  return ax < bx + w && bx < ax + w && ay < by + h && by < ay + h;
+}
+
+}  // namespace
+
+// ---- pixels ----
+
+Surface::Surface(int width, int height, Rgb fill) { resize(width, height, fill); }
+
+void Surface::resize(int width, int height, Rgb fill) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<size_t>(width_) * height_, toPixel(fill));
+}
+
+void Surface::clear(Rgb color) { std::fill(pixels_.begin(), pixels_.end(), toPixel(color)); }
+
+Rgb Surface::getPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return fromPixel(pixels_[static_cast<size_t>(y) * width_ + x]);
+}
+
+void Surface::setPixel(int x, int y, Rgb color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = toPixel(color);
+}
+
+// ---- copies ----
+
+void Surface::copyFrom(int dx, int dy, int w, int h, const Surface& src, int sx, int sy,
+                       CopyOp op) {
+  i64 x = dx, y = dy, u = sx, v = sy, cw = w, ch = h;
+  if (!clipCopy(x, y, u, v, cw, ch, width_, height_, src.width_, src.height_)) return;
+  const uint32_t* s = src.pixels();
+  const i64 sw = src.width_;
+  if (&src == this && op != CopyOp::Copy && overlaps(x, y, u, v, cw, ch)) {
+    // OR and AND read what they overwrite: work from a snapshot of the source rectangle.
+    std::vector<uint32_t> tmp(static_cast<size_t>(cw * ch));
+    for (i64 r = 0; r < ch; ++r)
+      std::memcpy(&tmp[r * cw], pixels_.data() + (v + r) * sw + u, static_cast<size_t>(cw) * 4);
+    for (i64 r = 0; r < ch; ++r) rowOp(pixels_.data() + (y + r) * width_ + x, &tmp[r * cw], cw, op);
+    return;
+  }
+  if (op == CopyOp::Copy && cw == width_ && cw == sw) {
+    // Whole rows on both sides: one block (memmove, so a self-copy may overlap).
+    std::memmove(pixels_.data() + y * width_, s + v * sw, static_cast<size_t>(cw * ch) * 4);
+    return;
+  }
+  // Row order for a self-copy moving down: bottom row first, like memmove.
+  const bool upward = &src == this && y > v;
+  for (i64 k = 0; k < ch; ++k) {
+    const i64 r = upward ? ch - 1 - k : k;
+    rowOp(pixels_.data() + (y + r) * width_ + x, s + (v + r) * sw + u, cw, op);
+  }
+}
+
+void Surface::copyMasked(int dx, int dy, int w, int h, const Surface& sprite, const Surface& mask,
+                         int sx, int sy) {
+  copyFrom(dx, dy, w, h, mask, sx, sy, CopyOp::Or);
+  copyFrom(dx, dy, w, h, sprite, sx, sy, CopyOp::And);
+}
+
+void Surface::copyKeyed(int dx, int dy, int w, int h, const Surface& src, int sx, int sy,
+                        Rgb key) {
+  i64 x = dx, y = dy, u = sx, v = sy, cw = w, ch = h;
+  if (!clipCopy(x, y, u, v, cw, ch, width_, height_, src.width_, src.height_)) return;
+  const uint32_t k = toPixel(key);
+  const uint32_t* s = src.pixels();
+  i64 sw = src.width_;
+  std::vector<uint32_t> tmp;
+  if (&src == this && overlaps(x, y, u, v, cw, ch)) {
+    tmp.resize(static_cast<size_t>(cw * ch));
+    for (i64 r = 0; r < ch; ++r)
+      std::memcpy(&tmp[r * cw], s + (v + r) * sw + u, static_cast<size_t>(cw) * 4);
+    s = tmp.data();
+    sw = cw;
+    u = v = 0;
+  }
+  for (i64 r = 0; r < ch; ++r) {
+    uint32_t* d = pixels_.data() + (y + r) * width_ + x;
+    const uint32_t* sr = s + (v + r) * sw + u;
+    for (i64 i = 0; i < cw; ++i)
+      if (sr[i] != k) d[i] = sr[i];
+  }
+}
+
+void Surface::stretchFrom(int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy,
+                          int sw, int sh, CopyOp op) {
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || empty() || src.empty()) return;
+  if (&src == this) {
+    const Surface copy = src;
+    stretchFrom(dx, dy, dw, dh, copy, sx, sy, sw, sh, op);
+    return;
+  }
+  // Destination pixel i samples source pixel floor((i + 1/2) sw / dw): the source pixel
+  // under its centre.
+  const i64 i0 = std::max<i64>(0, -static_cast<i64>(dx));
+  const i64 i1 = std::min<i64>(dw, static_cast<i64>(width_) - dx);
+  const i64 j0 = std::max<i64>(0, -static_cast<i64>(dy));
+  const i64 j1 = std::min<i64>(dh, static_cast<i64>(height_) - dy);
+  if (i0 >= i1 || j0 >= j1) return;
+  std::vector<i64> cols;  // source column per destination column, -1 when outside the source
+  cols.reserve(static_cast<size_t>(i1 - i0));
+  for (i64 i = i0; i < i1; ++i) {
+    const i64 u = sx + static_cast<i64>(static_cast<i128>(2 * i + 1) * sw / (2 * static_cast<i64>(dw)));
+    cols.push_back(u >= 0 && u < src.width_ ? u : -1);
+  }
+  for (i64 j = j0; j < j1; ++j) {
+    const i64 v = sy + static_cast<i64>(static_cast<i128>(2 * j + 1) * sh / (2 * static_cast<i64>(dh)));
+    if (v < 0 || v >= src.height_) continue;
+    const uint32_t* s = src.pixels() + v * src.width_;
+    uint32_t* d = pixels_.data() + (dy + j) * width_ + dx;
+    for (i64 i = i0; i < i1; ++i) {
+      const i64 u = cols[static_cast<size_t>(i - i0)];
+      if (u < 0) continue;
+      switch (op) {
+        case CopyOp::Copy: d[i] = s[u]; break;
+        case CopyOp::Or: d[i] |= s[u]; break;
+        case CopyOp::And: d[i] &= s[u]; break;
+      }
+    }
+  }
+}
+
+// ---- pen and brush ----
+
+void Surface::line(int x1, int y1, int x2, int y2, Rgb color) {
+  if (empty()) return;
+  const Canvas c{pixels_.data(), width_, height_};
+  if (penWidth <= 1)
+    thinLine(c, x1, y1, x2, y2, toPixel(color), dashOf(penWidth, penStyle), 0);
+  else
+    wideLine(c, x1, y1, x2, y2, penWidth, toPixel(color));
+}
+
+// The outline of box(): width 1 walks the perimeter clockwise from the top-left corner
+// with one running dash pattern; a wider pen is four solid bands centred on the edges,
+// meeting in square corners. A box of zero size is a dot, like a zero-length line.
+static void boxOutline(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, int penWidth,
+                       int penStyle, uint32_t p) {
+  if (penWidth <= 1) {
+    const Dash& dash = dashOf(penWidth, penStyle);
+    if (x1 == x2 || y1 == y2) {
+      thinLine(c, x1, y1, x2, y2, p, dash, 0);
+      return;
+    }
+    i64 pos = thinLine(c, x1, y1, x2, y1, p, dash, 0);
+    pos += thinLine(c, x2, y1 + 1, x2, y2, p, dash, pos);
+    pos += thinLine(c, x2 - 1, y2, x1, y2, p, dash, pos);
+    if (y2 - 1 >= y1 + 1) thinLine(c, x1, y2 - 1, x1, y1 + 1, p, dash, pos);
+    return;
+  }
+  const i64 w = std::min<i64>(penWidth, kMaxPen);
+  if (x1 == x2 && y1 == y2) {
+    wideLine(c, x1, y1, x1, y1, w, p);
+    return;
+  }
+  const i64 a = w / 2;  // each edge covers edge - a .. edge - a + w - 1
+  const i64 ox1 = x1 - a, oy1 = y1 - a, ox2 = x2 - a + w - 1, oy2 = y2 - a + w - 1;
+  rect(c, ox1, oy1, ox2, std::min(oy2, y1 - a + w - 1), p);  // top band
+  rect(c, ox1, std::max(oy1, y2 - a), ox2, oy2, p);          // bottom band
+  rect(c, ox1, oy1, std::min(ox2, x1 - a + w - 1), oy2, p);  // left band
+  rect(c, std::max(ox1, x2 - a), oy1, ox2, oy2, p);          // right band
+}
+
+void Surface::box(int x1, int y1, int x2, int y2, Rgb color) {
+  if (empty()) return;
+  const Canvas c{pixels_.data(), width_, height_};
+  i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  // The interior first, so that the outline (and its dash gaps) lie over it.
+  const uint32_t f = toPixel(fillColor);
+  const i64 cl = std::max<i64>(l, 0), cr = std::min<i64>(r, width_ - 1);
+  const i64 ct = std::max<i64>(t, 0), cb = std::min<i64>(b, height_ - 1);
+  if (cl <= cr && ct <= cb) {
+    switch (fillStyle) {
+      case 0:  // solid
+        rect(c, cl, ct, cr, cb, f);
+        break;
+      case 2:  // horizontal lines every 8 rows
+        for (i64 y = ct; y <= cb; ++y)
+          if (y % 8 == 0) span(c, cl, cr, y, f);
+        break;
+      case 4:  // upward diagonals "/": x + y a multiple of 8
+        for (i64 y = ct; y <= cb; ++y) {
+          uint32_t* row = c.row(y);
+          for (i64 x = cl + ((8 - (cl + y) % 8) % 8); x <= cr; x += 8) row[x] = f;
+        }
+        break;
+      case 6:  // cross-hatch: every 8th row and column
+        for (i64 y = ct; y <= cb; ++y) {
+          if (y % 8 == 0) {
+            span(c, cl, cr, y, f);
+            continue;
+          }
+          uint32_t* row = c.row(y);
+          for (i64 x = cl + ((8 - cl % 8) % 8); x <= cr; x += 8) row[x] = f;
+        }
+        break;
+      default:  // 1 (none) and anything unknown: no fill
+        break;
+    }
+  }
+  boxOutline(c, l, t, r, b, penWidth, penStyle, toPixel(color));
+}
+
+void Surface::fillBox(int x1, int y1, int x2, int y2, Rgb color) {
+  if (empty()) return;
+  const Canvas c{pixels_.data(), width_, height_};
+  const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  rect(c, l, t, r, b, toPixel(color));
+  // A wide pen's outline reaches past the corners; dash styles never show on a solid box.
+  if (penWidth > 1) boxOutline(c, l, t, r, b, penWidth, 0, toPixel(color));
+}
+
+void Surface::circle(int cx, int cy, int r, Rgb color) {
+  if (empty() || r < 0) return;
+  const Canvas c{pixels_.data(), width_, height_};
+  if (penWidth <= 1)
+    thinCircle(c, cx, cy, r, toPixel(color), dashOf(penWidth, penStyle));
+  else
+    wideCircle(c, cx, cy, r, penWidth, toPixel(color));
+}
+
+}  // namespace fizz

@@ -1,0 +1,125 @@
+// The drawing surface: every picture of the game (the window's frame, the static layer,
+// the background, each sprite slot) is a Surface, and every drawing rule of the game is
+// written in the primitives below.
+//
+// Pixels are 32-bit words 0x00RRGGBB, the layout of SDL's XRGB8888 streaming texture, so a
+// finished frame is handed to the window without conversion. The colours stay 24-bit: the
+// top byte of a pixel is always 0. At the interface every colour is an Rgb (0x00BBGGRR,
+// red in the low byte); the surface swaps red and blue at its edge.
+//
+// Drawing state, like a pen and brush that persist between calls:
+//   pen width (pixels) and pen style: 0 solid, 1 dashed, 2 dotted, 3 dash-dot,
+//     4 dash-dot-dot. Styles other than solid apply to width-1 pens only; a wider pen
+//     always draws solid.
+//   fill style: 0 solid, 1 none, 2 horizontal lines, 4 upward diagonal lines,
+//     6 cross-hatch; and a fill colour. Hatches are 8-pixel patterns anchored at the
+//     surface's (0, 0) with transparent gaps.
+//   text colour, font size (points at 96 dpi) and a text cursor (curx, cury).
+//
+// Geometry. Pixel (i, j) is the unit square whose centre is the integer point (i, j).
+// Lines include both end points. A pen of width w is centred on the line: a horizontal
+// line at y covers rows y - w/2 .. y - w/2 + w - 1 (integer division), and a wide line is
+// the set of pixels within w/2 of the segment (round caps), so a zero-length line is a
+// round dot of diameter w. Boxes are inclusive: box(x1, y1, x2, y2) touches columns x1..x2
+// and rows y1..y2 with a width-1 pen; a wider pen is centred on those edges with square
+// corners. Everything is clipped to the surface; nothing ever writes outside it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/color.h"
+
+namespace fizz {
+
+enum class CopyOp : uint8_t {
+  Copy,  // opaque copy
+  Or,    // destination |= source (masks: white where the sprite is opaque)
+  And,   // destination &= source (sprites: white where transparent)
+};
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height, Rgb fill = RGB(0, 0, 0));
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  // Resizes to width x height; the content is cleared to fill.
+  void resize(int width, int height, Rgb fill = RGB(0, 0, 0));
+
+  // Raw pixels, 0x00RRGGBB, row after row, pitch() bytes per row.
+  uint32_t* pixels() { return pixels_.data(); }
+  const uint32_t* pixels() const { return pixels_.data(); }
+  int pitch() const { return width_ * 4; }
+
+  static uint32_t toPixel(Rgb c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+  static Rgb fromPixel(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+
+  // ---- drawing state ----
+  int penWidth = 1;
+  int penStyle = 0;
+  int fillStyle = 1;
+  Rgb fillColor = RGB(0, 0, 0);
+  Rgb textColor = RGB(0, 0, 0);
+  double fontSize = 12;
+  int curx = 0, cury = 0;
+  std::filesystem::path fontFile;  // empty: the default font (see setDefaultFont)
+
+  // ---- pixels ----
+  void clear(Rgb color);
+  Rgb getPixel(int x, int y) const;            // outside the surface: 0
+  void setPixel(int x, int y, Rgb color);      // outside the surface: nothing
+
+  // ---- rectangle copies from another surface (clipped to both pictures) ----
+  void copyFrom(int dx, int dy, int w, int h, const Surface& src, int sx, int sy,
+                CopyOp op = CopyOp::Copy);
+  // The masked sprite rule: mask with OR, then sprite with AND.
+  void copyMasked(int dx, int dy, int w, int h, const Surface& sprite, const Surface& mask,
+                  int sx, int sy);
+  // Copies every source pixel whose colour is not key.
+  void copyKeyed(int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rgb key);
+  // Nearest-neighbour stretch of the source rectangle onto the destination rectangle.
+  void stretchFrom(int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy, int sw,
+                   int sh, CopyOp op = CopyOp::Copy);
+
+  // ---- pen and brush ----
+  void line(int x1, int y1, int x2, int y2, Rgb color);  // pen width and style
+  void dot(int x, int y, Rgb color) { line(x, y, x, y, color); }
+  // Outline in color with the pen, filled by fill style and fill colour.
+  void box(int x1, int y1, int x2, int y2, Rgb color);
+  // A solid box in color, outline and interior, whatever the fill style.
+  void fillBox(int x1, int y1, int x2, int y2, Rgb color);
+  // Circle outline of radius r around (cx, cy) with the pen.
+  void circle(int cx, int cy, int r, Rgb color);
+
+  // ---- text (SDL2_ttf) ----
+  // Draws text with its top-left corner at (x, y) in textColor at fontSize, blended onto
+  // the picture with a transparent background. Text that is not valid UTF-8 is read as
+  // Windows-1252, the code page of level files.
+  void drawText(int x, int y, std::string_view text);
+  // Draws at the text cursor, then moves the cursor to the start of the next line
+  // (curx = 0, cury += line height).
+  void print(std::string_view text);
+  int textWidth(std::string_view text) const;
+  int textHeight() const;
+
+  // ---- files ----
+  // Loads a JPEG, PNG or BMP picture; false (and the surface unchanged) on failure.
+  bool load(const std::filesystem::path& file);
+  bool saveBmp(const std::filesystem::path& file) const;
+  bool savePng(const std::filesystem::path& file) const;
+
+  // The font used when fontFile is empty (the game sets it once at start-up).
+  static void setDefaultFont(const std::filesystem::path& file);
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace fizz

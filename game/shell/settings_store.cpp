@@ -1,0 +1,115 @@
+#include "shell/settings_store.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "base/paths.h"
+#include "base/text.h"
+
+namespace fizz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sectionName(std::string_view app, std::string_view section) {
+  std::string s(app);
+  s += '\\';
+  s += section;
+  return s;
+}
+
+std::string escape(std::string_view v) {
+  std::string out;
+  for (char c : v) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+std::string unescape(std::string_view v) {
+  std::string out;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == '\\' && i + 1 < v.size()) {
+      const char n = v[++i];
+      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+    } else {
+      out += v[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { read(); }
+
+void SettingsStore::read() {
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;  // a first start: every key has its default
+  std::ifstream in(file_, std::ios::binary);
+  if (!in || fs::is_directory(file_, ec)) {
+    std::fprintf(stderr, "fizzmarsh: cannot read the settings file %s; using defaults\n", file_.c_str());
+    return;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string current;
+  int ignored = 0;
+  for (std::string_view line : splitText(text, '\n')) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = trimSpaces(line);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      current = std::string(line.substr(1, line.size() - 2));
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (current.empty() || eq == std::string_view::npos || eq == 0) {
+      ++ignored;
+      continue;
+    }
+    sections_[current][std::string(trimSpaces(line.substr(0, eq)))] = unescape(line.substr(eq + 1));
+  }
+  if (ignored > 0)
+    std::fprintf(stderr, "fizzmarsh: %d unreadable line(s) in the settings file %s were ignored\n", ignored,
+                 file_.c_str());
+}
+
+std::string SettingsStore::get(std::string_view app, std::string_view section, std::string_view key,
+                               std::string_view fallback) const {
+  const auto s = sections_.find(sectionName(app, section));
+  if (s == sections_.end()) return std::string(fallback);
+  const auto k = s->second.find(std::string(key));
+  return k == s->second.end() ? std::string(fallback) : k->second;
+}
+
+int SettingsStore::getInt(std::string_view app, std::string_view section, std::string_view key,
+                          int fallback) const {
+  const auto v = parseInteger(get(app, section, key, ""), INT16_MIN, INT16_MAX);
+  return v ? static_cast<int>(*v) : fallback;
+}
+
+bool SettingsStore::set(std::string_view app, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  sections_[sectionName(app, section)][std::string(key)] = std::string(value);
+  if (write()) return true;
+  std::fprintf(stderr, "fizzmarsh: cannot write the settings file %s\n", file_.c_str());
+  return false;
+}
+
+bool SettingsStore::write() const {
+  std::string text;
+  for (const auto& [name, keys] : sections_) {
+    text += "[" + name + "]\n";
+    for (const auto& [key, value] : keys) text += key + "=" + escape(value) + "\n";
+    text += "\n";
+  }
+  return ensureParentFolder(file_) && writeFileAtomically(file_, text);
+}
+
+}  // namespace fizz

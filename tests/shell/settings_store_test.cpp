@@ -1,0 +1,62 @@
+// The settings store: defaults for what is missing, nothing lost on a damaged file.
+#include "shell/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include "../support/test_support.h"
+
+namespace fizz {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+TEST(SettingsStore, MissingFileGivesDefaultsAndIsCreatedOnFirstWrite) {
+  TempDir dir;
+  const auto file = dir / "cfg" / "fizzmarsh" / "settings.ini";
+  SettingsStore store(file);
+  EXPECT_EQ(store.get("Fizzmarsh", "Settings", "volume", "100"), "100");
+  EXPECT_EQ(store.getInt("Fizzmarsh", "Settings", "fullscreen", 1), 1);
+  ASSERT_TRUE(store.set("Fizzmarsh", "Settings", "volume", "35"));
+  ASSERT_TRUE(store.set("Fizzmarsh", "UserCreatedVV", "Marsh Run", "line one\nback\\slash"));
+
+  SettingsStore again(file);
+  EXPECT_EQ(again.getInt("Fizzmarsh", "Settings", "volume", 100), 35);
+  EXPECT_EQ(again.get("Fizzmarsh", "UserCreatedVV", "Marsh Run", ""), "line one\nback\\slash");
+  EXPECT_EQ(again.get("Fizzmarsh", "Settings", "Marsh Run", "none"), "none");  // sections are apart
+  EXPECT_EQ(again.get("Other", "Settings", "volume", "x"), "x");               // and applications
+}
+
+TEST(SettingsStore, DamagedFileKeepsWhatItCanRead) {
+  TempDir dir;
+  const auto file = dir / "settings.ini";
+  std::string bytes = "volume=5\n[Fizzmarsh\\Settings]\r\nvolume=42\r\n\x01\x02 garbage\n=nokey\nshowfps=1\n";
+  bytes += std::string("\0\xff\xfe", 3);
+  writeFile(file, bytes);
+  SettingsStore store(file);
+  EXPECT_EQ(store.getInt("Fizzmarsh", "Settings", "volume", 100), 42);
+  EXPECT_EQ(store.get("Fizzmarsh", "Settings", "showfps", "0"), "1");
+  EXPECT_EQ(store.getInt("Fizzmarsh", "Settings", "mvolume", 100), 100);
+}
+
+TEST(SettingsStore, NonNumbersReadAsTheDefault) {
+  TempDir dir;
+  SettingsStore store(dir / "s.ini");
+  store.set("Fizzmarsh", "Settings", "velkorn", "yes");
+  store.set("Fizzmarsh", "Settings", "volume", "70000");
+  EXPECT_EQ(store.getInt("Fizzmarsh", "Settings", "velkorn", 0), 0);
+  EXPECT_EQ(store.getInt("Fizzmarsh", "Settings", "volume", 100), 100);
+}
+
+TEST(SettingsStore, UnreadableFileGivesDefaultsWithoutHarm) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "settings.ini");  // a folder where the file should be
+  SettingsStore store(dir / "settings.ini");
+  EXPECT_EQ(store.get("Fizzmarsh", "Settings", "volume", "100"), "100");
+  EXPECT_FALSE(store.set("Fizzmarsh", "Settings", "volume", "1"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.ini"));
+}
+
+}  // namespace
+}  // namespace fizz
