@@ -10,6 +10,7 @@
 //   campaign  the loaded map's path and campaign position, the level record (campaign/)
 //   online    the catalogue identity of a downloaded level (online/)
 //   ui        which panels are shown (shell/)
+//   audio     the sound bank and the music (audio/)
 //   folders   where assets are read and the player's files are written
 // Each group grows with its subsystem; fields carry the names the game's rules use.
 #pragma once
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "base/numeric.h"
+#include "audio/sound_bank.h"
 #include "base/random.h"
 #include "level/level.h"
 
@@ -89,6 +91,7 @@ struct Game {
   CampaignState campaign;
   OnlineState online;
   UiState ui;
+  AudioState audio;
   Rng rng;                         // the simulation's generator
 };
 
