@@ -158,7 +158,7 @@ i64 thinLine(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, uint32_t p, const 
 
 // ---- wide lines ----
 
-// Liang-Barsky cut of the doubled segment to [lo, hi] on both axes; false if nothing is left.
+// Liang-Barsky cut of the segment to [lo, hi] on both axes; false if nothing is left.
 bool cutSegment(double& ax, double& ay, double& bx, double& by, double xlo, double xhi,
                 double ylo, double yhi) {
   double t0 = 0, t1 = 1;
@@ -185,134 +185,192 @@ bool cutSegment(double& ax, double& ay, double& bx, double& by, double xlo, doub
   return true;
 }
 
-// The capsule of radius R around the doubled segment A-B, filled row by row.
-class Capsule {
+// Pixel runs of a round dot of width w on pixel (0, 0): w rows, offsets -(w/2) .. w-1-(w/2),
+// each the pixels within w/2 of the dot's centre (half a pixel up-left for even w).
+struct Run {
+  int32_t left, right;
+};
+
+void buildDot(std::vector<Run>& runs, i64 w) {
+  const i64 shift = (w % 2 == 0) ? 1 : 0;
+  runs.resize(static_cast<size_t>(w));
+  for (i64 k = 0; k < w; ++k) {
+    const i64 e = 2 * (k - w / 2) + shift;  // doubled row offset from the centre
+    const i64 s = isqrt(static_cast<i128>(w) * w - e * e);
+    runs[static_cast<size_t>(k)] = {static_cast<int32_t>(ceilDiv(-shift - s, 2)),
+                                    static_cast<int32_t>(floorDiv(s - shift, 2))};
+  }
+}
+
+const std::vector<Run>& dotRuns(i64 w) {
+  constexpr i64 kCached = 256;
+  thread_local std::vector<std::vector<Run>> cache(kCached + 1);
+  thread_local std::vector<Run> large;
+  thread_local i64 largeWidth = 0;
+  if (w <= kCached) {
+    std::vector<Run>& runs = cache[static_cast<size_t>(w)];
+    if (runs.empty()) buildDot(runs, w);
+    return runs;
+  }
+  if (largeWidth != w) {
+    buildDot(large, w);
+    largeWidth = w;
+  }
+  return large;
+}
+
+// A wide line: the pixels within w/2 of the segment, i.e. the two end dots joined by a band
+// of width w. Row by row, the three pieces give three runs whose union is one run (the
+// shape is convex). The dots come exact from a table; the band's edges are straight lines,
+// found in floating point, with an exact test for an edge that lands on a pixel centre.
+class WideLine {
  public:
-  Capsule(i64 ax, i64 ay, i64 bx, i64 by, i64 R)
-      : ax_(ax), ay_(ay), bx_(bx), by_(by), R_(R), dx_(bx - ax), dy_(by - ay),
-        L_(dx_ * dx_ + dy_ * dy_) {
-    const double RL = static_cast<double>(R) * std::sqrt(static_cast<double>(L_));
-    if (dx_ != 0) {
+  WideLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 w)
+      : x1_(x1), y1_(y1), x2_(x2), y2_(y2), w_(w), dot_(dotRuns(w)) {
+    const i64 shift = (w % 2 == 0) ? 1 : 0;
+    ax_ = 2 * x1 - shift;
+    ay_ = 2 * y1 - shift;
+    dx_ = 2 * (x2 - x1);
+    dy_ = 2 * (y2 - y1);
+    L_ = dx_ * dx_ + dy_ * dy_;
+    if (L_ == 0) {
+      mode_ = kDotOnly;
+    } else if (dy_ == 0) {
+      mode_ = kHorizontal;  // rows |e| <= R, from one end to the other
+      run_ = {std::min(x1, x2), std::max(x1, x2) - shift};
+    } else if (dx_ == 0) {
+      mode_ = kVertical;  // rows between the ends, w wide
+      run_ = {ceilDiv(ax_ - w, 2), floorDiv(ax_ + w, 2)};
+    } else {
+      mode_ = kSlanted;
       projSlope_ = -static_cast<double>(dy_) / static_cast<double>(dx_);
       projSpan_ = static_cast<double>(L_) / static_cast<double>(dx_);
-    }
-    if (dy_ != 0) {
       distSlope_ = static_cast<double>(dx_) / static_cast<double>(dy_);
-      distHalf_ = std::abs(RL / static_cast<double>(dy_));
+      distHalf_ = std::abs(static_cast<double>(w) * std::sqrt(static_cast<double>(L_)) /
+                           static_cast<double>(dy_));
     }
-  }
-
-  // Exact membership of pixel (i, j).
-  bool contains(i64 i, i64 j) const {
-    const i64 vx = 2 * i - ax_, vy = 2 * j - ay_;
-    const i64 t = vx * dx_ + vy * dy_;
-    if (t <= 0) return vx * vx + vy * vy <= R_ * R_;
-    if (t >= L_) {
-      const i64 wx = 2 * i - bx_, wy = 2 * j - by_;
-      return wx * wx + wy * wy <= R_ * R_;
-    }
-    const i128 cross = static_cast<i128>(vx) * dy_ - static_cast<i128>(vy) * dx_;
-    return cross * cross <= static_cast<i128>(R_ * R_) * L_;
   }
 
   void fill(const Canvas& c, uint32_t p) const {
-    const i64 j0 = std::max<i64>(0, ceilDiv(std::min(ay_, by_) - R_, 2));
-    const i64 j1 = std::min<i64>(c.h - 1, floorDiv(std::max(ay_, by_) + R_, 2));
+    const i64 top = std::min(y1_, y2_) - w_ / 2;  // the dots' rows cover the band's
+    const i64 j0 = std::max<i64>(0, top);
+    const i64 j1 = std::min<i64>(c.h - 1, std::max(y1_, y2_) - w_ / 2 + w_ - 1);
+    const i64 xmax = c.w - 1;
     for (i64 j = j0; j <= j1; ++j) {
-      double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-      rowInterval(2 * j, lo, hi);
-      if (lo > hi) continue;
-      const i64 i0 = std::max<i64>(0, firstIn(lo, j));
-      const i64 i1 = std::min<i64>(c.w - 1, lastIn(hi, j));
-      if (i0 <= i1) std::fill_n(c.row(j) + i0, i1 - i0 + 1, p);
+      i64 lo = std::numeric_limits<i64>::max(), hi = std::numeric_limits<i64>::min();
+      const i64 ka = j - y1_ + w_ / 2, kb = j - y2_ + w_ / 2;
+      if (ka >= 0 && ka < w_) {
+        lo = x1_ + dot_[static_cast<size_t>(ka)].left;
+        hi = x1_ + dot_[static_cast<size_t>(ka)].right;
+      }
+      if (mode_ != kDotOnly) {
+        if (kb >= 0 && kb < w_) {
+          lo = std::min(lo, x2_ + dot_[static_cast<size_t>(kb)].left);
+          hi = std::max(hi, x2_ + dot_[static_cast<size_t>(kb)].right);
+        }
+        band(j, lo, hi);
+      }
+      lo = std::max<i64>(lo, 0);
+      hi = std::min(hi, xmax);
+      if (lo <= hi) std::fill_n(c.row(j) + lo, hi - lo + 1, p);
     }
   }
 
  private:
-  // Doubled x interval of row Y: union of both end discs and the band (the capsule is
-  // convex, so the union is one interval).
-  void rowInterval(i64 Y, double& lo, double& hi) const {
-    disc(ax_, ay_, Y, lo, hi);
-    if (L_ == 0) return;
-    disc(bx_, by_, Y, lo, hi);
-    const i64 e = Y - ay_;
-    double blo = -std::numeric_limits<double>::infinity(), bhi = -blo;
-    // Projection on A-B within [0, L]: (X - ax) dx + e dy in [0, L].
-    if (dx_ != 0) {
-      double t0 = ax_ + e * projSlope_, t1 = t0 + projSpan_;
-      if (t0 > t1) std::swap(t0, t1);
-      blo = t0;
-      bhi = t1;
-    } else if (e * dy_ < 0 || e * dy_ > L_) {
-      return;
+  enum Mode { kDotOnly, kHorizontal, kVertical, kSlanted };
+
+  void band(i64 j, i64& lo, i64& hi) const {
+    const i64 e = 2 * j - ay_;
+    switch (mode_) {
+      case kDotOnly:
+        return;
+      case kHorizontal:
+        if (std::abs(e) > w_) return;
+        break;
+      case kVertical:
+        if (e * dy_ < 0 || e * dy_ > L_) return;
+        break;
+      case kSlanted: {
+        // Projection on the segment within [0, L]: (X - ax) dx + e dy in [0, L]; a pixel on
+        // one of these two edges lies in an end dot as well, so rounding there is harmless.
+        const double pa = static_cast<double>(ax_) + static_cast<double>(e) * projSlope_;
+        const double pb = pa + projSpan_;
+        // Distance to the line at most R: |(X - ax) dy - e dx| <= R sqrt(L).
+        const double mid = static_cast<double>(ax_) + static_cast<double>(e) * distSlope_;
+        const double blo = std::max(std::min(pa, pb), mid - distHalf_);
+        const double bhi = std::min(std::max(pa, pb), mid + distHalf_);
+        if (!(blo <= bhi)) return;
+        const i64 i0 = firstIn(blo, j), i1 = lastIn(bhi, j);
+        if (i0 > i1) return;
+        lo = std::min(lo, i0);
+        hi = std::max(hi, i1);
+        return;
+      }
     }
-    // Distance to the line at most R: |(X - ax) dy - e dx| <= R sqrt(L).
-    if (dy_ != 0) {
-      const double mid = ax_ + e * distSlope_;
-      blo = std::max(blo, mid - distHalf_);
-      bhi = std::min(bhi, mid + distHalf_);
-    } else if (std::abs(e) > R_) {
-      return;
-    }
-    if (blo <= bhi) {
-      lo = std::min(lo, blo);
-      hi = std::max(hi, bhi);
-    }
+    lo = std::min(lo, run_.first);
+    hi = std::max(hi, run_.second);
   }
 
-  void disc(i64 cx, i64 cy, i64 Y, double& lo, double& hi) const {
-    const i64 e = Y - cy, q = R_ * R_ - e * e;
-    if (q < 0) return;
-    const double h = std::sqrt(static_cast<double>(q));
-    lo = std::min(lo, cx - h);
-    hi = std::max(hi, cx + h);
+  // Exact membership of pixel (i, j) in the line's shape.
+  bool contains(i64 i, i64 j) const {
+    const i64 R = w_, vx = 2 * i - ax_, vy = 2 * j - ay_;
+    const i64 t = vx * dx_ + vy * dy_;
+    if (t <= 0) return vx * vx + vy * vy <= R * R;
+    if (t >= L_) {
+      const i64 ux = vx - dx_, uy = vy - dy_;
+      return ux * ux + uy * uy <= R * R;
+    }
+    const i128 cross = static_cast<i128>(vx) * dy_ - static_cast<i128>(vy) * dx_;
+    return cross * cross <= static_cast<i128>(R * R) * L_;
   }
 
-  // First pixel column at or right of doubled x lo (the exact test settles near-ties).
-  i64 firstIn(double lo, i64 j) const {
-    const double a = lo * 0.5;
-    if (a < -2) return -1;
-    if (a > 1e15) return std::numeric_limits<i64>::max() / 4;
-    const double ra = std::nearbyint(a);
-    if (std::abs(a - ra) < 1e-6) {
-      const auto i = static_cast<i64>(ra);
-      return contains(i, j) ? i : i + 1;
-    }
-    return static_cast<i64>(std::ceil(a));
+  // The first pixel column whose doubled x is >= X, and the last whose is <= X. An edge
+  // within rounding distance of a pixel centre is settled by the exact test.
+  static constexpr double kTie = 1e-6;
+  i64 firstIn(double X, i64 j) const {
+    const double a = std::clamp(X * 0.5, -1e15, 1e15);
+    auto t = static_cast<i64>(a);
+    if (static_cast<double>(t) < a) ++t;  // ceil
+    const double d = static_cast<double>(t) - a;
+    if (d < kTie) return contains(t, j) ? t : t + 1;
+    if (d > 1 - kTie) return contains(t - 1, j) ? t - 1 : t;
+    return t;
   }
-  i64 lastIn(double hi, i64 j) const {
-    const double a = hi * 0.5;
-    if (a > 1e15) return std::numeric_limits<i64>::max() / 4;
-    if (a < -2) return -2;
-    const double ra = std::nearbyint(a);
-    if (std::abs(a - ra) < 1e-6) {
-      const auto i = static_cast<i64>(ra);
-      return contains(i, j) ? i : i - 1;
-    }
-    return static_cast<i64>(std::floor(a));
+  i64 lastIn(double X, i64 j) const {
+    const double a = std::clamp(X * 0.5, -1e15, 1e15);
+    auto t = static_cast<i64>(a);
+    if (static_cast<double>(t) > a) --t;  // floor
+    const double d = a - static_cast<double>(t);
+    if (d < kTie) return contains(t, j) ? t : t - 1;
+    if (d > 1 - kTie) return contains(t + 1, j) ? t + 1 : t;
+    return t;
   }
 
-  i64 ax_, ay_, bx_, by_, R_, dx_, dy_, L_;
+  i64 x1_, y1_, x2_, y2_, w_;
+  const std::vector<Run>& dot_;
+  i64 ax_, ay_, dx_, dy_, L_;
+  Mode mode_;
+  std::pair<i64, i64> run_{0, -1};
   double projSlope_ = 0, projSpan_ = 0, distSlope_ = 0, distHalf_ = 0;
 };
 
 void wideLine(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, i64 w, uint32_t p) {
   w = std::min(w, kMaxPen);
-  const i64 shift = (w % 2 == 0) ? 1 : 0;
-  i64 ax = 2 * x1 - shift, ay = 2 * y1 - shift, bx = 2 * x2 - shift, by = 2 * y2 - shift;
-  const i64 R = w;
   if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kFar) {
     // Keep only the part of the segment within reach of the surface; the new ends are
-    // more than R from every pixel, so their caps draw nothing.
-    const double m = 2.0 * R + 8;
-    double fax = ax, fay = ay, fbx = bx, fby = by;
-    if (!cutSegment(fax, fay, fbx, fby, -m, 2.0 * c.w + m, -m, 2.0 * c.h + m)) return;
-    ax = std::llround(fax);
-    ay = std::llround(fay);
-    bx = std::llround(fbx);
-    by = std::llround(fby);
+    // more than w from every pixel, so their round caps draw nothing there.
+    const double m = static_cast<double>(w) + 4;
+    double ax = static_cast<double>(x1), ay = static_cast<double>(y1);
+    double bx = static_cast<double>(x2), by = static_cast<double>(y2);
+    if (!cutSegment(ax, ay, bx, by, -m, static_cast<double>(c.w) + m, -m,
+                    static_cast<double>(c.h) + m))
+      return;
+    x1 = std::llround(ax);
+    y1 = std::llround(ay);
+    x2 = std::llround(bx);
+    y2 = std::llround(by);
   }
-  Capsule(ax, ay, bx, by, R).fill(c, p);
+  WideLine(x1, y1, x2, y2, w).fill(c, p);
 }
 
 // ---- circles ----
