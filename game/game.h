@@ -5,6 +5,8 @@
 // The state is grouped by owner so a reader sees who writes what:
 //   level     the tables and the level header (level/)
 //   loop      the frame loop's counters, speed and scores (shell/)
+//   sim       the dots' floor line (sim/)
+//   settings  the player's preferences (shell/)
 //   editor    selection, the pending tool, pick modes (editor/)
 //   render    the drawing area and the static layer's switches (render/)
 //   campaign  the loaded map's path and campaign position, the level record (campaign/)
@@ -20,48 +22,105 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/numeric.h"
 #include "audio/sound_bank.h"
 #include "base/random.h"
 #include "level/level.h"
+#include "render/surface.h"
 
 namespace fizz {
 
 struct LoopState {
   std::string mode = "menu";     // "menu", "challenges", "usermade", "newtask", "gameedit", "game", "mapedit"
   int16_t speed = 1;             // -1 paused, 0 slow, 1 normal, 2 fast
-  int16_t savedspeed = 1;
-  int16_t placedcount = 0;       // objects and wires the player placed (entities score)
-  int16_t playtime = 0;          // frames played in "game" mode, capped at 30000
-  int16_t lostdots = 0;
-  int32_t playhundreds = 0;
-  Flag playtimeMarked = kFalse;  // the "game" mode playing-time marker is set
-  Flag levelcomplete = kFalse;
-  int16_t resetcountdown = 0;    // frames until a scheduled level reset
+  int16_t savedspeed = 1;        // the last speed other than -1
+  int frameinterval = 15;        // ms between frames at the current speed
+  uint32_t lasttick = 0;         // tick at which the last frame started
+  uint32_t musictick = 0;        // lasttick at the last music check
+  int16_t catchupcount = 0;      // back-to-back frames at fast speed, 0..3
+  Flag exitrequested = kFalse;   // the window closed: the loop ends after this turn
+  int16_t mousebutton = 0;       // 0 none, 1 left, 2 right, 4 middle
+  float mousex = 0, mousey = 0;  // last mouse position in window units
+  int16_t framecount = 0;        // 0..1000, wraps
+  int32_t longframecount = 0;    // 0..10000, wraps
+  int16_t playhundreds = 0;      // 0..10
   int16_t settlecount = 0;       // frames before a goal box may complete the level
-  int16_t framecount = 0;
+  int16_t resetcountdown = 0;    // frames until a requested level reset
+  Flag levelcomplete = kFalse;
+  int16_t introcountdown = 0;    // frames left of the main menu's intro
+  int16_t playtime = 0;          // frames played in "game" mode, capped at 30000
+  int16_t placedcount = 0;       // objects and wires the player placed (entities score)
+  int16_t lostdots = 0;
+  Flag playtimeMarked = kFalse;  // the first "game" frame since entering the mode has run
+  int16_t framesthissecond = 0;
+  int16_t lastsecond = -1;
+  int16_t fps = 0;               // what the frames-per-second label shows
+  int16_t escapeheld = 0;
+  Flag resetkeyheld = kFalse;
+  int16_t shifthold = 0, althold = 0, ctrlhold = 0;
+  Flag speedkeyheld = kFalse;
+  int16_t machinesoundhold = 0;
+  Flag goalreachededit = kFalse, goalchimed = kFalse;
+  int16_t panelkeyrepeat = 0;
+  int16_t newtaskcountdown = 0;
+  int16_t dropshadowSeen = 1;    // the drop-shadow setting at the last frame
+  int16_t pushbuttonhold = 0;    // frames until a mouse-pressed push-button logic box is let go
+  Flag escapePressed = kFalse;   // Escape asked for the on-screen menu button this frame
+  Flag exitImmediately = kFalse; // the Exit button: end without writing lastmap.tmp
+};
+
+struct SimState {
+  int16_t floory = 720;          // dots below this line respawn
+  uint64_t substeps = 0;         // dot moves made, each followed by a collision pass (statistics)
+};
+
+struct SettingsState {
+  int16_t fullscreen = 1;        // 1 = borderless window
+  int16_t dropshadow = 1;        // 0 or 1
+  int16_t showfps = 0;           // 0 or 1 (stored only)
+  int16_t blockdetail = 0;       // 0 "Detailed", 1 "Simple"
+  int16_t velkorn = 0;           // developer flag
+  int16_t recordcount = 0;
+  Flag recording = kFalse;
 };
 
 struct EditorState {
   std::string createtool;        // the palette tool waiting to be placed, "" = none
   int16_t selplatform = -1;      // the selected object, -1 = none
   int16_t selwire = -1;          // the selected wire, -1 = none
+  Flag wireMode = kFalse;        // the wire tool
   Flag attachMode = kFalse;      // pick modes of the settings panels
+  Flag syncMode = kFalse;
   Flag nailMode = kFalse;
-  Flag multiselect = kFalse;
+  Flag multiselect = kFalse;     // a rubber-band selection exists
+  int16_t bandMode = 0;          // 0 none, 1 selecting, 2 deselecting
+  int16_t lastPickModes = 0;     // wire/attach/sync tools as last seen by the frame loop
 };
 
 struct RenderState {
   int drawwidth = 1024;          // the drawing area of the window, in pixels
   int drawheight = 768;
-  Flag staticOn = kFalse;        // the static layer holds a valid picture
+  int screenheight = 768;        // the screen's height in pixels (floor line)
+  Surface window;                // what the player sees
+  Surface background;            // the mode's backdrop tiles
+  Surface staticlayer;           // background plus every unchanging object
+  Flag staticOn = kFalse;        // the static layer is the window's backdrop
+  Flag staticFresh = kFalse;     // just rebuilt: becomes the backdrop at the next drawn frame
+  int16_t staticCountdown = 0;   // frames until a scheduled rebuild
+  int16_t movingCountdown = 0;   // frames carried objects keep being redrawn
+  float lastviewx = 0, lastviewy = 0;  // view position last drawn
+  Flag backdropIsStatic = kFalse;      // the window clears to the static layer (else the background)
+  std::vector<int16_t> draworder;      // in-use rows, largest area first, ended by -1
+  std::vector<int16_t> drawpos;        // row -> position in draworder, -1 = not listed
+  int16_t drawcount = 0;
 };
 
 struct CampaignState {
   std::filesystem::path mappath;   // the map file currently loaded
   int16_t levelnumber = 0;         // 1..10 for a campaign level, 0 otherwise
-  std::filesystem::path taskfolder;  // folder of the campaign level's task
+  std::filesystem::path taskfolder;  // folder of the campaign level's task (the level list)
   int completionInterval = 0;      // completion timer, ms
   Flag completionTimerOn = kFalse;
 };
@@ -72,6 +131,9 @@ struct OnlineState {
 
 struct UiState {
   Flag propertiesShown = kFalse;   // the Level Properties panel
+  Flag numericEntryShown = kFalse; // the one-line text-entry box
+  Flag menuButtonShown = kFalse;   // the on-screen menu button of the play modes
+  Flag menuShownBefore = kFalse;   // the intro plays only on the first visit to the menu
   Flag completePanelShown = kFalse;
   Flag lastLevelPanelShown = kFalse;
   Flag ratingPanelShown = kFalse;
@@ -86,6 +148,8 @@ struct Game {
   Folders folders;
   Level level;
   LoopState loop;
+  SimState sim;
+  SettingsState settings;
   EditorState editor;
   RenderState render;
   CampaignState campaign;

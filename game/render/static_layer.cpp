@@ -1,10 +1,97 @@
 #include "render/static_layer.h"
 
 #include "game.h"
+#include "machines/wire_drawing.h"
+#include "render/platform_drawing.h"
 
 namespace fizz {
 
-// Frame composition fills this in; the callers are in place.
-void InvalidateStaticLayer(Game&, int) {}
+namespace {
+
+// Until the background tiles exist, each mode has a plain backdrop colour.
+Rgb backdropColor(const Game& game) {
+  if (game.loop.levelcomplete) return RGB(226, 232, 214);
+  const std::string& m = game.loop.mode;
+  if (m == "game") return RGB(222, 230, 236);
+  if (m == "gameedit") return RGB(230, 236, 222);
+  if (m == "mapedit") return RGB(236, 230, 222);
+  return RGB(214, 226, 234);
+}
+
+void sizeToDrawingArea(const Game& game, Surface& s) {
+  if (s.width() != game.render.drawwidth || s.height() != game.render.drawheight)
+    s.resize(game.render.drawwidth, game.render.drawheight);
+}
+
+}  // namespace
+
+void RenderBackground(Game& game) {
+  RenderState& r = game.render;
+  sizeToDrawingArea(game, r.background);
+  r.background.clear(backdropColor(game));
+  r.backdropIsStatic = kFalse;
+}
+
+void RenderStaticLayer(Game& game) {
+  RenderState& r = game.render;
+  if (r.background.width() != r.drawwidth || r.background.height() != r.drawheight) RenderBackground(game);
+  sizeToDrawingArea(game, r.staticlayer);
+  r.staticlayer.copyFrom(0, 0, r.background.width(), r.background.height(), r.background, 0, 0);
+
+  const Level& level = game.level;
+  const auto drawnStatic = [&](const Platform& p, int i) {
+    return p.inuse && i != game.editor.selplatform && !p.selected && !p.hasattached;
+  };
+  if (!game.loop.levelcomplete)
+    for (int i = 0; i <= level.highestplatform && i <= kPlatformScanLast; ++i)
+      if (drawnStatic(level.platforms[i], i)) DrawShadow(game, i, true);
+  for (int k = 0; k < r.drawcount; ++k) {
+    const int i = r.draworder[k];
+    if (i < 0) break;
+    if (drawnStatic(level.platforms[i], i)) DrawPlatform(game, i, true);
+  }
+  for (int w = 0; w <= level.highestwire && w <= kWireScanLast; ++w) {
+    const Wire& wire = level.wires[w];
+    if (wire.inuse && w != game.editor.selwire && !wire.ptflag[0] && !wire.ptflag[wire.lastpoint] && !wire.dirty)
+      drawWire(game, r.staticlayer, w);
+  }
+  r.staticFresh = kTrue;
+}
+
+void InvalidateStaticLayer(Game& game, int n) {
+  RenderState& r = game.render;
+  if (r.staticCountdown != 0) return;
+  r.staticOn = kFalse;
+  r.staticCountdown = static_cast<int16_t>(n);
+}
+
+void PublishStaticLayer(Game& game) { game.render.staticFresh = kTrue; }
+
+void BeginFrame(Game& game) {
+  RenderState& r = game.render;
+  const LevelInfo& info = game.level.info;
+  if (r.background.width() != r.drawwidth || r.background.height() != r.drawheight) {
+    RenderBackground(game);
+    r.staticOn = kFalse;
+  }
+  if (info.viewx != r.lastviewx || info.viewy != r.lastviewy) {
+    r.lastviewx = info.viewx;
+    r.lastviewy = info.viewy;
+    if (r.staticOn) {
+      r.staticOn = kFalse;
+      r.backdropIsStatic = kFalse;
+    }
+  } else if (!r.staticOn) {
+    r.staticOn = kTrue;
+    RenderStaticLayer(game);
+  }
+  if (r.staticFresh) {
+    r.backdropIsStatic = kTrue;
+    r.staticFresh = kFalse;
+  }
+  sizeToDrawingArea(game, r.window);
+  const Surface& backdrop = r.backdropIsStatic ? r.staticlayer : r.background;
+  r.window.copyFrom(0, 0, backdrop.width(), backdrop.height(), backdrop, 0, 0);
+}
 
 }  // namespace fizz

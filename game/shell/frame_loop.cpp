@@ -1,13 +1,434 @@
 #include "shell/frame_loop.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/editor_keys.h"
+#include "editor/selection.h"
 #include "game.h"
+#include "machines/behaviour.h"
+#include "machines/wire_drawing.h"
+#include "machines/wire_logic.h"
+#include "render/dot_drawing.h"
+#include "render/hud.h"
+#include "render/platform_drawing.h"
+#include "render/static_layer.h"
+#include "shell/host.h"
+#include "shell/modes.h"
+#include "shell/recorder.h"
+#include "campaign/tasks.h"
+#include "online/news.h"
+#include "sim/area_effects.h"
+#include "sim/dots.h"
 
 namespace fizz {
 
+namespace {
+
+int intervalFor(int speed) {
+  switch (speed) {
+    case -1: return kFrameIntervalPaused;
+    case 0: return kFrameIntervalSlow;
+    case 1: return kFrameIntervalNormal;
+    default: return kFrameIntervalFast;
+  }
+}
+
+// The sound bank and the music controller join here once they exist.
+void checkMusic(Game&) {}
+void playFrameSound(Game&, const char*, int) {}
+
+uint32_t tickDistance(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
+
+bool isPlayMode(const std::string& m) { return m == "game" || m == "gameedit" || m == "mapedit"; }
+
+// The per-frame context: the three conditions every stage consults.
+struct Frame {
+  Game& game;
+  Host& host;
+  bool draw;     // not a catch-up frame and the level not complete
+  bool hold;     // the right button is down: the world is frozen
+  bool running;  // not paused
+};
+
+// Walks the draw order list's in-use rows.
+template <typename F>
+void forEachDrawn(Game& game, F f) {
+  const RenderState& r = game.render;
+  for (int k = 0; k < r.drawcount; ++k) {
+    const int i = r.draworder[k];
+    if (i < 0) break;
+    if (game.level.platforms[i].inuse) f(i);
+  }
+}
+
+// ---- the stages, in pipeline order ----
+
+void countPlayHundreds(Frame& f) {
+  LoopState& loop = f.game.loop;
+  if (loop.framecount % 100 == 0 && loop.playhundreds < 10) loop.playhundreds += 1;
+}
+
+void holdMachineSounds(Frame& f) {
+  LoopState& loop = f.game.loop;
+  loop.machinesoundhold = static_cast<int16_t>(std::max(loop.machinesoundhold - 1, -30000));
+}
+
+void watchDropShadows(Frame& f) {
+  Game& game = f.game;
+  if (game.settings.dropshadow != game.loop.dropshadowSeen) {
+    game.loop.dropshadowSeen = game.settings.dropshadow;
+    InvalidateStaticLayer(game, 2);
+  }
+}
+
+void holdPushButton(Frame& f) {
+  LoopState& loop = f.game.loop;
+  if (loop.pushbuttonhold > 0) {
+    loop.pushbuttonhold -= 1;
+    if (loop.pushbuttonhold == 0) releasePushButton(f.game);
+  }
+}
+
+void countScores(Frame& f) {
+  if (!f.running || f.hold) return;
+  Game& game = f.game;
+  LoopState& loop = game.loop;
+  if (loop.mode != "game") {
+    loop.playtime = 0;
+    loop.playtimeMarked = kFalse;
+    return;
+  }
+  if (!loop.playtimeMarked) {
+    loop.playtimeMarked = kTrue;
+    loop.lostdots = 0;
+    int placed = 0;
+    for (int i = 0; i <= kPlatformScanLast; ++i) {
+      const Platform& p = game.level.platforms[i];
+      placed += p.inuse && p.playerplaced;
+    }
+    for (int w = 0; w <= kWireScanLast; ++w) {
+      const Wire& wire = game.level.wires[w];
+      placed += wire.inuse && wire.playerplaced;
+    }
+    loop.placedcount = static_cast<int16_t>(std::min(placed, 32767));
+    loop.playtime = 0;
+  }
+  if (!loop.levelcomplete) loop.playtime = static_cast<int16_t>(std::min(loop.playtime + 1, 30000));
+}
+
+void beginDrawing(Frame& f) {
+  if (f.draw) BeginFrame(f.game);
+}
+
+void countFramesPerSecond(Frame& f) {
+  LoopState& loop = f.game.loop;
+  const int second = f.host.secondOfMinute();
+  if (second != loop.lastsecond) {
+    loop.fps = loop.framesthissecond;
+    loop.framesthissecond = 0;
+    loop.lastsecond = static_cast<int16_t>(second);
+  }
+  if (f.draw) loop.framesthissecond += 1;
+}
+
+void advanceCounters(Frame& f) {
+  if (!f.running) return;
+  LoopState& loop = f.game.loop;
+  if (!f.hold) {
+    loop.framecount += 1;
+    if (loop.framecount > 1000) loop.framecount = 0;
+    loop.longframecount += 1;
+    if (loop.longframecount > 10000) loop.longframecount = 0;
+  }
+  if (loop.settlecount > 0) loop.settlecount -= 1;
+}
+
+void applySelectionRules(Frame& f) {
+  Game& game = f.game;
+  const std::string& mode = game.loop.mode;
+  if (mode == "game") {
+    game.editor.selplatform = -1;
+    game.editor.selwire = -1;
+  } else if (mode == "gameedit") {
+    const int sel = game.editor.selplatform;
+    if (sel >= 0 && !game.level.platforms[sel].playerplaced) game.editor.selplatform = -1;
+  }
+}
+
+void countNewTask(Frame& f) {
+  LoopState& loop = f.game.loop;
+  if (loop.mode != "newtask") return;
+  const bool due = loop.newtaskcountdown < 2;
+  loop.newtaskcountdown -= 1;
+  if (due) showTaskMenu(f.game);
+}
+
+void drawFields(Frame& f) {
+  if (f.draw) forEachDrawn(f.game, [&](int i) { drawFieldEffects(f.game, i); });
+}
+
+void countDownReset(Frame& f) {
+  LoopState& loop = f.game.loop;
+  if (loop.resetcountdown > 0) {
+    loop.resetcountdown -= 1;
+    if (loop.resetcountdown == 0) resetLevel(f.game);
+  }
+}
+
+void countDownMoving(Frame& f) {
+  RenderState& r = f.game.render;
+  if (!f.hold && f.draw && r.staticOn && f.running && r.movingCountdown > 0) r.movingCountdown -= 1;
+}
+
+void runObjects(Frame& f) {
+  Game& game = f.game;
+  forEachDrawn(game, [&](int i) {
+    if (!f.hold) updateBehaviour(game, i);
+    const Platform& p = game.level.platforms[i];
+    if (p.inuse && !p.hasattached && f.draw) {
+      if (!(game.render.staticOn && isStaticLayerKind(p, false))) DrawPlatform(game, i, false);
+      if (p.kind == Kind::Conveyor) DrawConveyorBelt(game, i);
+    }
+    if (game.editor.wireMode) drawPortMarkers(game, i);
+  });
+}
+
+void drawCarried(Frame& f) {
+  Game& game = f.game;
+  if (!f.draw || !(game.render.movingCountdown > 0 || !game.render.staticOn)) return;
+  forEachDrawn(game, [&](int i) {
+    if (game.level.platforms[i].hasattached) DrawPlatform(game, i, false);
+  });
+}
+
+void drawMultiSelection(Frame& f) {
+  Game& game = f.game;
+  if (!f.draw || !game.editor.multiselect) return;
+  for (int i = 0; i <= game.level.highestplatform && i <= kPlatformScanLast; ++i) {
+    const Platform& p = game.level.platforms[i];
+    if (p.inuse && p.selected) DrawPlatform(game, i, false);
+  }
+}
+
+void runIntro(Frame& f) {
+  LoopState& loop = f.game.loop;
+  if (loop.introcountdown > 0) {
+    loop.introcountdown -= 1;
+    if (loop.introcountdown == 0) showMainMenu(f.game);
+  }
+  if (f.draw) drawIntroLogo(f.game);
+}
+
+void runDots(Frame& f) {
+  Game& game = f.game;
+  const int n = game.level.info.maxdots;
+  Surface& window = game.render.window;
+  for (int i = 0; i < n; ++i) {
+    if (!game.level.dots[i].alive) continue;
+    if (!f.hold) stepDot(game, i);
+    if (f.draw) DrawDot(game, window, i, 0);
+  }
+  if (f.draw)
+    for (int i = 0; i < n; ++i)
+      if (game.level.dots[i].alive) DrawDot(game, window, i, 1);
+}
+
+void watchPickModes(Frame& f) {
+  Game& game = f.game;
+  EditorState& e = game.editor;
+  const int16_t now = static_cast<int16_t>((e.wireMode ? 1 : 0) | (e.attachMode ? 2 : 0) | (e.syncMode ? 4 : 0));
+  if (now == e.lastPickModes) return;
+  e.lastPickModes = now;
+  if (now != 0) playFrameSound(game, "wireattach", 100);
+  InvalidateStaticLayer(game, 2);
+  layoutWindow(game);
+}
+
+void runWires(Frame& f) {
+  Game& game = f.game;
+  for (int w = 0; w <= game.level.highestwire && w <= kWireScanLast; ++w) {
+    if (!game.level.wires[w].inuse) continue;
+    if (!f.hold) updateWire(game, w);
+    if (f.draw) drawWire(game, game.render.window, w);
+  }
+}
+
+void readKeys(Frame& f) {
+  Game& game = f.game;
+  Host& host = f.host;
+  LoopState& loop = game.loop;
+  bool modifier = false;
+  const auto hold = [&](Key key, int16_t& counter) {
+    if (host.keyDown(key)) {
+      counter = 5;
+      modifier = true;
+    } else if (counter > 0) {
+      counter -= 1;
+    }
+  };
+  hold(Key::Shift, loop.shifthold);
+  hold(Key::Alt, loop.althold);
+  hold(Key::Ctrl, loop.ctrlhold);
+  if (modifier) loop.speedkeyheld = kTrue;
+
+  loop.escapePressed = kFalse;
+  if (!game.ui.propertiesShown && !game.ui.numericEntryShown && !host.minimised()) {
+    if (host.keyDown(Key::Escape)) {
+      // In the play modes leaving takes 30 frames of holding Escape.
+      if (isPlayMode(loop.mode)) loop.escapeheld += 1;
+      if (!isPlayMode(loop.mode) || loop.escapeheld > 29) {
+        loop.escapePressed = kTrue;
+        pressMenuButton(game);
+      }
+    } else {
+      loop.escapeheld = 0;
+    }
+
+    if (loop.shifthold == 0 && loop.althold == 0 && loop.ctrlhold == 0) {
+      int asked = -2;
+      if (host.keyDown(Key::D1) || host.keyDown(Key::P)) asked = -1;
+      if (host.keyDown(Key::D2)) asked = 0;
+      if (host.keyDown(Key::D3)) asked = 1;
+      if (host.keyDown(Key::D4)) asked = 2;
+      if (asked != -2) {
+        if (!loop.speedkeyheld) {
+          loop.speedkeyheld = kTrue;
+          setSpeed(game, asked);
+        }
+      } else {
+        loop.speedkeyheld = kFalse;
+      }
+    }
+  }
+
+  if (loop.mode != "game") {
+    const bool down = host.keyDown(Key::Space) || host.keyDown(Key::R);
+    if (down && !loop.resetkeyheld && loop.resetcountdown == 0) loop.resetcountdown = 2;
+    loop.resetkeyheld = toFlag(down);
+  }
+}
+
+void readEditorKeys(Frame& f) {
+  handleDuplicateKey(f.game, f.host);
+  handlePanelKeys(f.game, f.host);
+  handleLogicBoxKeys(f.game);
+}
+
+void runSelection(Frame& f) { selectionStage(f.game, f.host, f.draw); }
+
+void countDownStatic(Frame& f) {
+  RenderState& r = f.game.render;
+  if (r.staticCountdown > 0) {
+    r.staticCountdown -= 1;
+    if (r.staticCountdown == 0) RenderStaticLayer(f.game);
+  }
+}
+
+void runRecorder(Frame& f) { recordFrame(f.game); }
+
+void drawOverlays(Frame& f) {
+  if (!f.draw) return;
+  Game& game = f.game;
+  DrawHud(game);
+  DrawEditorOverlay(game);
+  drawPanel(game);
+  DrawMessages(game);
+  if (game.loop.mode == "menu") DrawNewsTicker(game);
+}
+
+}  // namespace
+
 void setSpeed(Game& game, int n) {
   if (n < -1 || n > 2) return;
-  if (game.loop.speed != -1) game.loop.savedspeed = game.loop.speed;
-  game.loop.speed = static_cast<int16_t>(n);
+  LoopState& loop = game.loop;
+  if (loop.speedkeyheld) {
+    if (n == -1 && loop.speed == -1) n = loop.savedspeed;
+    if (loop.speed != -1) loop.savedspeed = loop.speed;
+  }
+  loop.speed = static_cast<int16_t>(n);
+  loop.frameinterval = intervalFor(n);
+}
+
+void runFrame(Game& game, Host& host, bool mayDraw) {
+  Frame f{game, host, mayDraw && !game.loop.levelcomplete, game.loop.mousebutton == 2, game.loop.speed >= 0};
+  countPlayHundreds(f);
+  holdMachineSounds(f);
+  watchDropShadows(f);
+  holdPushButton(f);
+  countScores(f);
+  beginDrawing(f);
+  countFramesPerSecond(f);
+  advanceCounters(f);
+  applySelectionRules(f);
+  countNewTask(f);
+  drawFields(f);
+  countDownReset(f);
+  countDownMoving(f);
+  runObjects(f);
+  drawCarried(f);
+  drawMultiSelection(f);
+  runIntro(f);
+  runDots(f);
+  watchPickModes(f);
+  runWires(f);
+  readKeys(f);
+  readEditorKeys(f);
+  runSelection(f);
+  countDownStatic(f);
+  runRecorder(f);
+  drawOverlays(f);
+  if (f.draw) host.present(game.render.window);
+}
+
+void enterLoop(Game& game, Host& host) {
+  setSpeed(game, 1);
+  checkNewsAndVersion(game);
+  if (game.loop.lasttick == 0) game.loop.lasttick = host.ticks();
+}
+
+bool loopTurn(Game& game, Host& host, bool* ranCatchup) {
+  LoopState& loop = game.loop;
+  host.pumpEvents();
+  const uint32_t now = host.ticks();
+  if (loop.exitrequested) return false;
+  if (tickDistance(loop.musictick, loop.lasttick) >= 200) {
+    loop.musictick = loop.lasttick;
+    checkMusic(game);
+  }
+  bool catchup = false;
+  if (loop.frameinterval == 1 && loop.mousebutton != 2) {
+    catchup = true;
+    loop.catchupcount += 1;
+    if (loop.catchupcount > 3) {
+      catchup = false;
+      loop.catchupcount = 0;
+    }
+  }
+  if (tickDistance(now, loop.lasttick) >= 1000 || host.minimised()) {
+    loop.lasttick = now;  // a stall is dropped, never made up
+    catchup = false;
+  }
+  if (tickDistance(now, loop.lasttick) >= static_cast<uint32_t>(loop.frameinterval) || catchup) {
+    loop.lasttick = now;
+    int w = 0, h = 0;
+    host.drawingSize(w, h);
+    if (w > 0 && h > 0) {
+      game.render.drawwidth = w;
+      game.render.drawheight = h;
+    }
+    runFrame(game, host, !catchup);
+    if (ranCatchup) *ranCatchup = catchup;
+    return true;
+  }
+  return false;
+}
+
+void runLoop(Game& game, Host& host) {
+  enterLoop(game, host);
+  while (!game.loop.exitrequested) {
+    if (!loopTurn(game, host)) host.idle(1);
+  }
 }
 
 }  // namespace fizz

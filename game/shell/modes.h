@@ -10,5 +10,13 @@ struct Game;
 void layoutWindow(Game& game);
 // The common preparation of every mode switch.
 void prepareMode(Game& game, bool keepStock);
+// Enters the main menu (start-up), with its intro.
+void enterMenu(Game& game);
+// Brings the main menu to the front (the end of the intro).
+void showMainMenu(Game& game);
+// Presses the on-screen menu button, if it is shown (the Escape key).
+void pressMenuButton(Game& game);
+// One band of the intro logo while the intro plays.
+void drawIntroLogo(Game& game);
 
 }  // namespace fizz

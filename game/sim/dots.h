@@ -1,11 +1,36 @@
-// Dots and spouts: placing, spawning, stepping and resetting the dots of the Dot table.
+// Dots and spouts: the particles of the Dot table, launched from spouts, pulled by gravity,
+// capped in speed and recycled below the floor line.
+//
+// Dots are never created or destroyed during play: a dot that falls below the floor line
+// or finishes its pop animation respawns at a spout (spawnDot), and that respawn is what
+// counts as a lost dot. The frame loop steps rows 0..maxdots-1 in ascending order.
+// Every random draw comes from game.rng in the order the rules name them, so a run with
+// one seed replays exactly.
 #pragma once
+
+#include <cstdint>
 
 namespace fizz {
 struct Game;
+struct Dot;
 
-// The dot part of a level restart: every dot 0..maxdots-1 is placed again where it is,
-// with no velocity, and pops after a staggered delay, marked fresh.
+// Diameters of the six dot sizes, by size box: "Small", "Mid", "Large", "Huge", "Gigan", "Tiny".
+constexpr float kDotSizes[6] = {14, 18, 25, 30, 38, 12};
+
+// Puts a dot with default physics at (x, y) into row index, or into the first free row of
+// 0..3998 when index is -1 (row 3999 when none is free). Returns the row.
+int addDot(Game& game, float x, float y, int index);
+// Sets r, g, b from color.
+void splitColor(Dot& d);
+// Relaunches dot i from a spout, counting the loss.
+void spawnDot(Game& game, int i);
+// One frame of movement for dot i.
+void stepDot(Game& game, int i);
+// The dot part of a level restart.
 void resetDots(Game& game);
+// The first burst of 100 dots at start-up.
+void placeStartupDots(Game& game);
+// The floor line from the screen height and the lowest object (run with the draw order).
+void computeFloorLine(Game& game);
 
 }  // namespace fizz

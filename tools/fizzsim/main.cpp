@@ -13,6 +13,9 @@
 #include "base/text.h"
 #include "game.h"
 #include "level/map_file.h"
+#include "shell/frame_loop.h"
+#include "shell/host.h"
+#include "shell/modes.h"
 #include "trace.h"
 
 namespace {
@@ -127,16 +130,34 @@ int main(int argc, char** argv) {
   game->rng.seed(o.seed);
   game->render.drawwidth = o.width;
   game->render.drawheight = o.height;
+  game->render.screenheight = o.height;
   game->loop.mode = o.mode;
 
   const fizz::LoadReport report = fizz::loadLevel(*game, o.level);
   if (!report.ok) return fail(report.error);
   for (const std::string& s : report.skipped) std::fprintf(stderr, "fizzsim: %s: %s\n", o.level.c_str(), s.c_str());
 
+  // Entering the mode, as the game does after loading a level: stock refilled, level reset.
+  fizz::prepareMode(*game, false);
+
+  fizz::FakeHost host;
+  host.width = o.width;
+  host.height = o.height;
+  host.screen = o.height;
+
   const bool tracing = o.traceDots || o.tracePlatforms || o.traceWires || o.traceSounds;
-  // The frame pipeline arrives with the frame loop; until then a run shows the level as read.
-  const long frames = 0;
-  if (tracing) traceLine(*game, o, frames);
-  std::puts(fizz::summaryJson(*game, false, frames).c_str());
+  const long limit = o.frames > 0 || !o.untilComplete ? o.frames : 30000;
+  if (tracing) traceLine(*game, o, 0);
+  long frame = 0;
+  bool completed = false;
+  while (frame < limit && !completed) {
+    // Headless frames simulate everything and draw nothing.
+    fizz::runFrame(*game, host, false);
+    host.now += static_cast<uint32_t>(game->loop.frameinterval);
+    ++frame;
+    completed = game->loop.levelcomplete != 0;
+    if (tracing && frame % o.every == 0) traceLine(*game, o, frame);
+  }
+  std::puts(fizz::summaryJson(*game, completed, frame).c_str());
   return 0;
 }

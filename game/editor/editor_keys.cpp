@@ -1,0 +1,14 @@
+#include "editor/editor_keys.h"
+
+#include "game.h"
+#include "shell/host.h"
+
+namespace fizz {
+
+// The editor's keys and overlays arrive with the editor; the frame loop already calls here.
+void handleDuplicateKey(Game&, Host&) {}
+void handlePanelKeys(Game&, Host&) {}
+void DrawEditorOverlay(Game&) {}
+void drawPanel(Game&) {}
+
+}  // namespace fizz

@@ -1,0 +1,17 @@
+// Keys of the editor that the frame loop polls: duplication and the property-panel rows.
+#pragma once
+
+namespace fizz {
+struct Game;
+class Host;
+
+// Ctrl with C duplicates the selection.
+void handleDuplicateKey(Game& game, Host& host);
+// Shift with 1..6 presses a row of the selected object's property panel.
+void handlePanelKeys(Game& game, Host& host);
+// The create palette and its stock, drawn over the play area.
+void DrawEditorOverlay(Game& game);
+// The property panel of the selected object.
+void drawPanel(Game& game);
+
+}  // namespace fizz

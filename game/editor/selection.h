@@ -1,0 +1,11 @@
+// The selection stage of the frame: the selection drawn on top, no-build warnings in
+// play-edit, and the Delete key.
+#pragma once
+
+namespace fizz {
+struct Game;
+class Host;
+
+void selectionStage(Game& game, Host& host, bool draw);
+
+}  // namespace fizz

@@ -1,0 +1,88 @@
+#include "shell/startup.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "base/paths.h"
+#include "game.h"
+#include "level/map_file.h"
+#include "render/static_layer.h"
+#include "render/surface.h"
+#include "shell/host.h"
+#include "shell/modes.h"
+#include "shell/settings_store.h"
+#include "sim/dots.h"
+
+namespace fizz {
+
+namespace {
+
+constexpr const char* kApp = "Fizzmarsh";
+constexpr const char* kSection = "Settings";
+
+}  // namespace
+
+void loadSettings(Game& game, const SettingsStore& store) {
+  SettingsState& s = game.settings;
+  s.blockdetail = 0;
+  InvalidateStaticLayer(game, 2);
+  s.dropshadow = static_cast<int16_t>(store.getInt(kApp, kSection, "dropshadow", 1) != 0 ? 1 : 0);
+  s.showfps = static_cast<int16_t>(store.getInt(kApp, kSection, "showfps", 0) != 0 ? 1 : 0);
+  s.fullscreen = static_cast<int16_t>(store.getInt(kApp, kSection, "fullscreen", 1));
+  s.velkorn = static_cast<int16_t>(store.getInt(kApp, kSection, "velkorn", 0) == 1 ? 1 : 0);
+}
+
+void startGame(Game& game, Host& host, const SettingsStore& store, std::optional<uint64_t> seed) {
+  loadSettings(game, store);
+  if (game.settings.fullscreen == 1) host.setWindowBorder(false);
+  host.drawingSize(game.render.drawwidth, game.render.drawheight);
+  game.render.screenheight = host.screenHeight();
+
+  Surface::setDefaultFont(game.folders.app / "Quicksand-Light.ttf");
+  game.campaign.taskfolder = gamePath(game.folders.app, "\\levels\\task1");
+
+  Level& level = game.level;
+  level.highestplatform = 0;
+  level.highestwire = 0;
+  placeStartupDots(game);  // maxdots = 100 and the first burst
+
+  resetPalette(level.info);
+  RenderBackground(game);
+  game.editor.selplatform = -1;
+  game.editor.selwire = -1;
+  game.editor.bandMode = 0;
+  game.editor.createtool.clear();
+  game.campaign.levelnumber = 0;
+
+  if (seed) {
+    game.rng.seed(*seed);
+  } else {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    game.rng.seed(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  }
+  enterMenu(game);
+  game.campaign.completionInterval = 1;
+}
+
+bool closeWindow(Game& game) {
+  game.loop.exitrequested = kTrue;
+  const auto file = gamePath(game.folders.user, "\\lastmap.tmp");
+  if (ensureParentFolder(file) && writeLevel(game, file)) return true;
+  std::fprintf(stderr, "fizzmarsh: could not keep a copy of the level in %s\n", file.c_str());
+  return false;
+}
+
+void exitGame(Game& game) {
+  game.loop.exitrequested = kTrue;
+  game.loop.exitImmediately = kTrue;
+}
+
+std::string Text2String(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace fizz
