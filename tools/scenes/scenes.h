@@ -1,0 +1,16 @@
+// Scenes built like real levels, shared by the tests, the benchmarks and fizzsim, so that a
+// benchmark runs exactly the level a test checks.
+#pragma once
+
+#include <memory>
+
+#include "game.h"
+
+namespace fizz::scenes {
+
+// A "game"-mode level of `dots` dots (at most 4000) falling fast from a row of spouts high
+// above a width x height window: every dot moves in three sub-steps each frame. The floor
+// is far below, so dots respawn only now and then.
+std::unique_ptr<Game> freeFall(int dots, int width, int height);
+
+}  // namespace fizz::scenes
