@@ -65,6 +65,18 @@ bool ensureParentFolder(const fs::path& file) {
   return fs::is_directory(dir, ec);
 }
 
+std::optional<std::string> readFileBytes(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes;
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<size_t>(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
 bool writeFileAtomically(const fs::path& file, std::string_view bytes) {
   fs::path tmp = file;
   tmp += ".tmp-" + std::to_string(::getpid());

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace fizz {
@@ -24,6 +26,9 @@ std::filesystem::path gamePath(const std::filesystem::path& folder, std::string_
 
 // Creates the folder that will hold file; false when it cannot be made.
 bool ensureParentFolder(const std::filesystem::path& file);
+
+// The whole content of a file; nothing when it is missing, a folder, or cannot be read.
+std::optional<std::string> readFileBytes(const std::filesystem::path& file);
 
 // Writes bytes to a temporary name beside file and renames it into place, so a failed
 // write never leaves half a file or destroys the previous one. False on any error.

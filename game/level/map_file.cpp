@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "audio/sound_bank.h"
 #include "base/paths.h"
@@ -393,20 +390,11 @@ int campaignLevelNumber(const fs::path& path) {
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    error = "\"" + path.string() + "\" is a folder";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open \"" + path.string() + "\"";
-    return std::nullopt;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read \"" + path.string() + "\"";
-    return std::nullopt;
+  auto text = readFileBytes(path);
+  if (!text) {
+    std::error_code ec;
+    error = fs::is_directory(path, ec) ? "\"" + path.string() + "\" is a folder"
+                                       : "cannot read \"" + path.string() + "\"";
   }
   return text;
 }

@@ -1,8 +1,6 @@
 #include "shell/settings_store.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "base/paths.h"
@@ -52,12 +50,12 @@ SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { read(); }
 void SettingsStore::read() {
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;  // a first start: every key has its default
-  std::ifstream in(file_, std::ios::binary);
-  if (!in || fs::is_directory(file_, ec)) {
+  const auto bytes = readFileBytes(file_);
+  if (!bytes) {
     std::fprintf(stderr, "fizzmarsh: cannot read the settings file %s; using defaults\n", file_.c_str());
     return;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& text = *bytes;
   std::string current;
   int ignored = 0;
   for (std::string_view line : splitText(text, '\n')) {

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "base/paths.h"
 #include "game.h"
@@ -79,10 +77,6 @@ void exitGame(Game& game) {
   game.loop.exitImmediately = kTrue;
 }
 
-std::string Text2String(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string Text2String(const std::filesystem::path& path) { return readFileBytes(path).value_or(""); }
 
 }  // namespace fizz
