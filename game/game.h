@@ -5,10 +5,11 @@
 // The state is grouped by owner so a reader sees who writes what:
 //   level     the tables and the level header (level/)
 //   loop      the frame loop's counters, speed and scores (shell/)
-//   sim       the dots' floor line (sim/)
+//   sim       the dots' floor line, the collision grid (sim/sim_state.h)
+//   machines  behaviours, logic and wire signals (machines/machine_state.h)
 //   settings  the player's preferences (shell/)
 //   editor    selection, the pending tool, pick modes (editor/)
-//   render    the drawing area and the static layer's switches (render/)
+//   render    the pictures, the static layer, the draw order (render/render_state.h)
 //   campaign  the loaded map's path and campaign position, the level record (campaign/)
 //   online    the catalogue identity of a downloaded level (online/)
 //   ui        which panels are shown (shell/)
@@ -28,7 +29,9 @@
 #include "audio/sound_bank.h"
 #include "base/random.h"
 #include "level/level.h"
-#include "render/surface.h"
+#include "machines/machine_state.h"
+#include "render/render_state.h"
+#include "sim/sim_state.h"
 
 namespace fizz {
 
@@ -71,10 +74,6 @@ struct LoopState {
   Flag exitImmediately = kFalse; // the Exit button: end without writing lastmap.tmp
 };
 
-struct SimState {
-  int16_t floory = 720;          // dots below this line respawn
-  uint64_t substeps = 0;         // dot moves made, each followed by a collision pass (statistics)
-};
 
 struct SettingsState {
   int16_t fullscreen = 1;        // 1 = borderless window
@@ -99,23 +98,6 @@ struct EditorState {
   int16_t lastPickModes = 0;     // wire/attach/sync tools as last seen by the frame loop
 };
 
-struct RenderState {
-  int drawwidth = 1024;          // the drawing area of the window, in pixels
-  int drawheight = 768;
-  int screenheight = 768;        // the screen's height in pixels (floor line)
-  Surface window;                // what the player sees
-  Surface background;            // the mode's backdrop tiles
-  Surface staticlayer;           // background plus every unchanging object
-  Flag staticOn = kFalse;        // the static layer is the window's backdrop
-  Flag staticFresh = kFalse;     // just rebuilt: becomes the backdrop at the next drawn frame
-  int16_t staticCountdown = 0;   // frames until a scheduled rebuild
-  int16_t movingCountdown = 0;   // frames carried objects keep being redrawn
-  float lastviewx = 0, lastviewy = 0;  // view position last drawn
-  Flag backdropIsStatic = kFalse;      // the window clears to the static layer (else the background)
-  std::vector<int16_t> draworder;      // in-use rows, largest area first, ended by -1
-  std::vector<int16_t> drawpos;        // row -> position in draworder, -1 = not listed
-  int16_t drawcount = 0;
-};
 
 struct CampaignState {
   std::filesystem::path mappath;   // the map file currently loaded
@@ -149,6 +131,7 @@ struct Game {
   Level level;
   LoopState loop;
   SimState sim;
+  MachineState machines;
   SettingsState settings;
   EditorState editor;
   RenderState render;
