@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   fonts-quicksand fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libbox2d-dev
   xvfb xauth imagemagick xdotool
 )
 
