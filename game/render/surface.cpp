@@ -7,16 +7,20 @@
 //
 // Wide pens work in doubled coordinates: a pixel (i, j) has its centre at (2i, 2j) and a pen
 // of width w has radius w. An even width shifts the line's end points by half a pixel up and
-// left (-1 in doubled units), which keeps every doubled quantity an integer. That is what
-// lets the span computation below be exact: each row's interval is found with floating
-// point, and only when an end lands within rounding distance of a pixel centre is the
-// pixel decided by an exact integer test.
+// left (-1 in doubled units), which keeps every doubled quantity an integer, so whether a
+// pixel belongs to a pen's shape is always decidable exactly in integers. The fast paths
+// (row runs of wide lines, rings of wide circles) are built to agree with that test.
 #include "render/surface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fizz {
 
@@ -93,12 +97,36 @@ struct Canvas {
   bool inside(i64 x, i64 y) const { return x >= 0 && y >= 0 && x < w && y < h; }
 };
 
+// n >= 1 pixels of p from d. Runs of a wide line are short and of every length, where a
+// plain loop's tail handling costs more than the stores: whole 4-pixel stores cover the
+// run, the last one overlapping the previous.
+inline void fillRun(uint32_t* d, i64 n, uint32_t p) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+    i64 i = 0;
+    for (; i + 8 <= n; i += 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
+    }
+    if (i + 4 < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), v);
+    return;
+  }
+  d[0] = p;
+  d[n - 1] = p;
+  if (n == 3) d[1] = p;
+#else
+  std::fill_n(d, n, p);
+#endif
+}
+
 // Solid run of row y from x0 to x1 inclusive, clipped.
 inline void span(const Canvas& c, i64 x0, i64 x1, i64 y, uint32_t p) {
   if (y < 0 || y >= c.h) return;
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, c.w - 1);
-  if (x0 <= x1) std::fill_n(c.row(y) + x0, x1 - x0 + 1, p);
+  if (x0 <= x1) fillRun(c.row(y) + x0, x1 - x0 + 1, p);
 }
 
 // Solid rectangle, corners inclusive, clipped.
@@ -219,96 +247,84 @@ const std::vector<Run>& dotRuns(i64 w) {
   return large;
 }
 
-// A wide line: the pixels within w/2 of the segment, i.e. the two end dots joined by a band
-// of width w. Row by row, the three pieces give three runs whose union is one run (the
-// shape is convex). The dots come exact from a table; the band's edges are straight lines,
-// found in floating point, with an exact test for an edge that lands on a pixel centre.
+// A wide line: the pixels within w/2 of the segment, i.e. two end dots joined by a band of
+// width w. The shape is convex, so each row is one run, and its left end follows one piece
+// of the outline at a time: the upper dot's arc down to where the band's left edge touches
+// it, then that straight edge, then the lower dot's arc (likewise on the right). The arcs
+// come exact from the dot table; a straight edge is found in floating point. With the
+// half-pixel shift of even widths an edge can never pass exactly through a pixel centre
+// (the parities of both sides of the equation differ), but far from the ends rounding may
+// bring it within reach of one: such a pixel is decided by the exact test.
 class WideLine {
  public:
-  WideLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 w)
-      : x1_(x1), y1_(y1), x2_(x2), y2_(y2), w_(w), dot_(dotRuns(w)) {
+  WideLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 w) : w_(w), dot_(dotRuns(w)) {
+    // U is the upper end (the left one on a level line), V the other.
+    if (y2 < y1 || (y2 == y1 && x2 < x1)) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    ux_ = x1;
+    uy_ = y1;
+    vx_ = x2;
+    vy_ = y2;
     const i64 shift = (w % 2 == 0) ? 1 : 0;
     ax_ = 2 * x1 - shift;
     ay_ = 2 * y1 - shift;
     dx_ = 2 * (x2 - x1);
-    dy_ = 2 * (y2 - y1);
+    dy_ = 2 * (y2 - y1);  // >= 0
     L_ = dx_ * dx_ + dy_ * dy_;
-    if (L_ == 0) {
-      mode_ = kDotOnly;
-    } else if (dy_ == 0) {
-      mode_ = kHorizontal;  // rows |e| <= R, from one end to the other
-      run_ = {std::min(x1, x2), std::max(x1, x2) - shift};
-    } else if (dx_ == 0) {
-      mode_ = kVertical;  // rows between the ends, w wide
-      run_ = {ceilDiv(ax_ - w, 2), floorDiv(ax_ + w, 2)};
-    } else {
-      mode_ = kSlanted;
-      projSlope_ = -static_cast<double>(dy_) / static_cast<double>(dx_);
-      projSpan_ = static_cast<double>(L_) / static_cast<double>(dx_);
-      distSlope_ = static_cast<double>(dx_) / static_cast<double>(dy_);
-      distHalf_ = std::abs(static_cast<double>(w) * std::sqrt(static_cast<double>(L_)) /
-                           static_cast<double>(dy_));
+    if (L_ == 0) {  // a dot: both ends on U's arcs
+      leftUpTo_ = rightUpTo_ = std::numeric_limits<i64>::max();
+      return;
+    }
+    // The band's edges touch the dots at U +- R n and V +- R n, n the unit normal
+    // (-dy, dx) / sqrt(L), pointing left. In doubled rows: U's arc is the outline down to
+    // row ay + R dx / sqrt(L) on the left (ay - R dx / sqrt(L) on the right), V's arc from
+    // that plus dy.
+    const double s = std::sqrt(static_cast<double>(L_));
+    const double lift = static_cast<double>(w) * static_cast<double>(dx_) / s;
+    const double tl = static_cast<double>(ay_) + lift, tr = static_cast<double>(ay_) - lift;
+    leftUpTo_ = floorOf(tl * 0.5);
+    leftFrom_ = -floorOf(-(tl + static_cast<double>(dy_)) * 0.5);
+    rightUpTo_ = floorOf(tr * 0.5);
+    rightFrom_ = -floorOf(-(tr + static_cast<double>(dy_)) * 0.5);
+    if (dy_ > 0) {
+      // Edges: (X - ax) dy - (Y - ay) dx = -+R sqrt(L).
+      slope_ = static_cast<double>(dx_) / static_cast<double>(dy_);
+      half_ = static_cast<double>(w) * s / static_cast<double>(dy_);
     }
   }
 
   void fill(const Canvas& c, uint32_t p) const {
-    const i64 top = std::min(y1_, y2_) - w_ / 2;  // the dots' rows cover the band's
-    const i64 j0 = std::max<i64>(0, top);
-    const i64 j1 = std::min<i64>(c.h - 1, std::max(y1_, y2_) - w_ / 2 + w_ - 1);
+    const i64 k0 = w_ / 2;  // dot row k is offset k - k0 from its centre row
+    const i64 j0 = std::max<i64>(0, uy_ - k0);
+    const i64 j1 = std::min<i64>(c.h - 1, vy_ - k0 + w_ - 1);
     const i64 xmax = c.w - 1;
     for (i64 j = j0; j <= j1; ++j) {
-      i64 lo = std::numeric_limits<i64>::max(), hi = std::numeric_limits<i64>::min();
-      const i64 ka = j - y1_ + w_ / 2, kb = j - y2_ + w_ / 2;
-      if (ka >= 0 && ka < w_) {
-        lo = x1_ + dot_[static_cast<size_t>(ka)].left;
-        hi = x1_ + dot_[static_cast<size_t>(ka)].right;
-      }
-      if (mode_ != kDotOnly) {
-        if (kb >= 0 && kb < w_) {
-          lo = std::min(lo, x2_ + dot_[static_cast<size_t>(kb)].left);
-          hi = std::max(hi, x2_ + dot_[static_cast<size_t>(kb)].right);
-        }
-        band(j, lo, hi);
-      }
+      i64 lo, hi;
+      if (j <= leftUpTo_)
+        lo = ux_ + dot_[static_cast<size_t>(j - uy_ + k0)].left;
+      else if (j >= leftFrom_)
+        lo = vx_ + dot_[static_cast<size_t>(j - vy_ + k0)].left;
+      else
+        lo = firstIn(static_cast<double>(ax_) + static_cast<double>(2 * j - ay_) * slope_ - half_, j);
+      if (j <= rightUpTo_)
+        hi = ux_ + dot_[static_cast<size_t>(j - uy_ + k0)].right;
+      else if (j >= rightFrom_)
+        hi = vx_ + dot_[static_cast<size_t>(j - vy_ + k0)].right;
+      else
+        hi = lastIn(static_cast<double>(ax_) + static_cast<double>(2 * j - ay_) * slope_ + half_, j);
       lo = std::max<i64>(lo, 0);
       hi = std::min(hi, xmax);
-      if (lo <= hi) std::fill_n(c.row(j) + lo, hi - lo + 1, p);
+      if (lo <= hi) fillRun(c.row(j) + lo, hi - lo + 1, p);
     }
   }
 
  private:
-  enum Mode { kDotOnly, kHorizontal, kVertical, kSlanted };
-
-  void band(i64 j, i64& lo, i64& hi) const {
-    const i64 e = 2 * j - ay_;
-    switch (mode_) {
-      case kDotOnly:
-        return;
-      case kHorizontal:
-        if (std::abs(e) > w_) return;
-        break;
-      case kVertical:
-        if (e * dy_ < 0 || e * dy_ > L_) return;
-        break;
-      case kSlanted: {
-        // Projection on the segment within [0, L]: (X - ax) dx + e dy in [0, L]; a pixel on
-        // one of these two edges lies in an end dot as well, so rounding there is harmless.
-        const double pa = static_cast<double>(ax_) + static_cast<double>(e) * projSlope_;
-        const double pb = pa + projSpan_;
-        // Distance to the line at most R: |(X - ax) dy - e dx| <= R sqrt(L).
-        const double mid = static_cast<double>(ax_) + static_cast<double>(e) * distSlope_;
-        const double blo = std::max(std::min(pa, pb), mid - distHalf_);
-        const double bhi = std::min(std::max(pa, pb), mid + distHalf_);
-        if (!(blo <= bhi)) return;
-        const i64 i0 = firstIn(blo, j), i1 = lastIn(bhi, j);
-        if (i0 > i1) return;
-        lo = std::min(lo, i0);
-        hi = std::max(hi, i1);
-        return;
-      }
-    }
-    lo = std::min(lo, run_.first);
-    hi = std::max(hi, run_.second);
+  // floor() without a library call, for the moderate values here (|v| < 2^52).
+  static i64 floorOf(double v) {
+    auto t = static_cast<i64>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
   }
 
   // Exact membership of pixel (i, j) in the line's shape.
@@ -317,8 +333,8 @@ class WideLine {
     const i64 t = vx * dx_ + vy * dy_;
     if (t <= 0) return vx * vx + vy * vy <= R * R;
     if (t >= L_) {
-      const i64 ux = vx - dx_, uy = vy - dy_;
-      return ux * ux + uy * uy <= R * R;
+      const i64 qx = vx - dx_, qy = vy - dy_;
+      return qx * qx + qy * qy <= R * R;
     }
     const i128 cross = static_cast<i128>(vx) * dy_ - static_cast<i128>(vy) * dx_;
     return cross * cross <= static_cast<i128>(R * R) * L_;
@@ -346,12 +362,12 @@ class WideLine {
     return t;
   }
 
-  i64 x1_, y1_, x2_, y2_, w_;
+  i64 w_;
   const std::vector<Run>& dot_;
-  i64 ax_, ay_, dx_, dy_, L_;
-  Mode mode_;
-  std::pair<i64, i64> run_{0, -1};
-  double projSlope_ = 0, projSpan_ = 0, distSlope_ = 0, distHalf_ = 0;
+  i64 ux_, uy_, vx_, vy_;       // end pixels, U above V
+  i64 ax_, ay_, dx_, dy_, L_;   // doubled: U's centre, V - U, |V - U|^2
+  i64 leftUpTo_, leftFrom_ = 0, rightUpTo_, rightFrom_ = 0;  // rows of the outline's pieces
+  double slope_ = 0, half_ = 0;
 };
 
 void wideLine(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, i64 w, uint32_t p) {
@@ -533,8 +549,12 @@ void Surface::copyFrom(int dx, int dy, int w, int h, const Surface& src, int sx,
     return;
   }
   if (op == CopyOp::Copy && cw == width_ && cw == sw) {
-    // Whole rows on both sides: one block (memmove, so a self-copy may overlap).
-    std::memmove(pixels_.data() + y * width_, s + v * sw, static_cast<size_t>(cw * ch) * 4);
+    // Whole rows on both sides: one block.
+    const size_t bytes = static_cast<size_t>(cw * ch) * 4;
+    if (&src == this)
+      std::memmove(pixels_.data() + y * width_, s + v * sw, bytes);
+    else
+      std::memcpy(pixels_.data() + y * width_, s + v * sw, bytes);
     return;
   }
   // Row order for a self-copy moving down: bottom row first, like memmove.
