@@ -1,0 +1,19 @@
+// assetgen: writes every picture and sound the game loads into one folder at build time.
+// Each kind of asset has its own generator in its own file; main.cpp runs them in turn.
+#pragma once
+
+#include <filesystem>
+
+namespace fizz::gen {
+
+// Every sound file of the sound bank's slot table and the music tracks ("menu.wav",
+// "p8.wav" .. "p12.wav"). False (with a message on stderr) when a file could not be
+// written or a slot's file has no generator.
+bool generateSounds(const std::filesystem::path& folder);
+
+// The music tracks ("menu.wav", "p8.wav" .. "p12.wav"), one at a time (generateSounds
+// runs them beside the short sounds).
+int musicTrackCount();
+bool writeMusicTrack(const std::filesystem::path& folder, int track);
+
+}  // namespace fizz::gen

@@ -1,0 +1,25 @@
+// assetgen FOLDER: makes the game's generated assets in FOLDER (created if needed).
+// Exit status 0 when every file was written, 1 otherwise, 2 on bad arguments.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "assetgen.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: assetgen FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    std::fprintf(stderr, "assetgen: cannot create the folder %s\n", folder.c_str());
+    return 1;
+  }
+
+  bool ok = true;
+  ok = fizz::gen::generateSounds(folder) && ok;
+  return ok ? 0 : 1;
+}
