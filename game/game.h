@@ -46,6 +46,7 @@ struct LoopState {
   Flag exitrequested = kFalse;   // the window closed: the loop ends after this turn
   int16_t mousebutton = 0;       // 0 none, 1 left, 2 right, 4 middle
   float mousex = 0, mousey = 0;  // last mouse position in window units
+  uint32_t frameserial = 0;      // frames run since start, never wraps in practice (caches)
   int16_t framecount = 0;        // 0..1000, wraps
   int32_t longframecount = 0;    // 0..10000, wraps
   int16_t playhundreds = 0;      // 0..10
@@ -69,7 +70,7 @@ struct LoopState {
   int16_t panelkeyrepeat = 0;
   int16_t newtaskcountdown = 0;
   int16_t dropshadowSeen = 1;    // the drop-shadow setting at the last frame
-  int16_t pushbuttonhold = 0;    // frames until a mouse-pressed push-button logic box is let go
+  int16_t pushbuttonhold = 0;    // frames until the pressed push-button box may be pressed again; -1 while held
   Flag escapePressed = kFalse;   // Escape asked for the on-screen menu button this frame
   Flag exitImmediately = kFalse; // the Exit button: end without writing lastmap.tmp
 };

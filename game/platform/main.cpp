@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "game.h"
+#include "platform/sdl_audio.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_window.h"
 #include "shell/frame_loop.h"
@@ -30,7 +32,9 @@ int main(int, char**) {
     SDL_Quit();
     return 1;
   }
-  SdlHost host(*game, window);
+  SdlAudio audio;
+  audio.open();  // says once on stderr when the game runs silent
+  SdlHost host(*game, window, audio);
   // FIZZMARSH_EXIT_AFTER_FRAMES=N closes the window after N drawn frames (smoke tests).
   if (const char* n = std::getenv("FIZZMARSH_EXIT_AFTER_FRAMES")) host.exitAfterFrames = std::strtol(n, nullptr, 10);
 
@@ -43,6 +47,8 @@ int main(int, char**) {
   }
   runLoop(*game, host);
 
+  closeSoundBank(*game);
+  audio.close();
   window.close();
   SDL_Quit();
   return 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "editor/editor_keys.h"
 #include "editor/selection.h"
 #include "game.h"
@@ -34,9 +36,9 @@ int intervalFor(int speed) {
   }
 }
 
-// The sound bank and the music controller join here once they exist.
-void checkMusic(Game&) {}
-void playFrameSound(Game&, const char*, int) {}
+// The two conveyor sounds (start-up and running) that machinesoundhold watches.
+constexpr int kConveyorStartSlot = 16;
+constexpr int kConveyorRunSlot = 17;
 
 uint32_t tickDistance(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 
@@ -71,7 +73,10 @@ void countPlayHundreds(Frame& f) {
 
 void holdMachineSounds(Frame& f) {
   LoopState& loop = f.game.loop;
-  loop.machinesoundhold = static_cast<int16_t>(std::max(loop.machinesoundhold - 1, -30000));
+  if (slotPlaying(f.game, kConveyorStartSlot) || slotPlaying(f.game, kConveyorRunSlot))
+    loop.machinesoundhold = 2;
+  else
+    loop.machinesoundhold = static_cast<int16_t>(std::max(loop.machinesoundhold - 1, -30000));
 }
 
 void watchDropShadows(Frame& f) {
@@ -240,7 +245,7 @@ void watchPickModes(Frame& f) {
   const int16_t now = static_cast<int16_t>((e.wireMode ? 1 : 0) | (e.attachMode ? 2 : 0) | (e.syncMode ? 4 : 0));
   if (now == e.lastPickModes) return;
   e.lastPickModes = now;
-  if (now != 0) playFrameSound(game, "wireattach", 100);
+  if (now != 0) playSound(game, "wireattach", 100, false, -1);
   InvalidateStaticLayer(game, 2);
   layoutWindow(game);
 }
@@ -352,6 +357,7 @@ void setSpeed(Game& game, int n) {
 
 void runFrame(Game& game, Host& host, bool mayDraw) {
   Frame f{game, host, mayDraw && !game.loop.levelcomplete, game.loop.mousebutton == 2, game.loop.speed >= 0};
+  game.loop.frameserial += 1;
   countPlayHundreds(f);
   holdMachineSounds(f);
   watchDropShadows(f);
@@ -394,7 +400,7 @@ bool loopTurn(Game& game, Host& host, bool* ranCatchup) {
   if (loop.exitrequested) return false;
   if (tickDistance(loop.musictick, loop.lasttick) >= 200) {
     loop.musictick = loop.lasttick;
-    checkMusic(game);
+    updateMusic(game);
   }
   bool catchup = false;
   if (loop.frameinterval == 1 && loop.mousebutton != 2) {

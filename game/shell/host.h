@@ -8,9 +8,12 @@
 #include <array>
 #include <cstdint>
 
+#include "audio/recording_device.h"
+
 namespace fizz {
 
 class Surface;
+class SoundDevice;
 
 // The keys the game polls.
 enum class Key : uint8_t {
@@ -40,6 +43,8 @@ class Host {
   virtual void idle(uint32_t ms) = 0;
   // A sizable window with a frame and title bar, or none over the whole screen.
   virtual void setWindowBorder(bool sizable) = 0;
+  // The sound output the sound bank plays on.
+  virtual SoundDevice& soundDevice() = 0;
 };
 
 // A scripted host: the clock and the keys are whatever the test sets.
@@ -64,7 +69,9 @@ class FakeHost : public Host {
   void present(const Surface&) override { ++framesPresented; }
   void idle(uint32_t) override { now += idleStep; }
   void setWindowBorder(bool s) override { sizable = s; }
+  SoundDevice& soundDevice() override { return sounds; }
   bool sizable = true;
+  RecordingSoundDevice sounds;  // plays nothing, remembers everything
 
   void press(Key key, bool down = true) { keys[static_cast<size_t>(key)] = down; }
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "game.h"
 #include "level/map_file.h"
@@ -30,11 +31,19 @@ void loadSettings(Game& game, const SettingsStore& store) {
   s.showfps = static_cast<int16_t>(store.getInt(kApp, kSection, "showfps", 0) != 0 ? 1 : 0);
   s.fullscreen = static_cast<int16_t>(store.getInt(kApp, kSection, "fullscreen", 1));
   s.velkorn = static_cast<int16_t>(store.getInt(kApp, kSection, "velkorn", 0) == 1 ? 1 : 0);
+  // A volume that is not a number from 0 to 100 reads as full volume.
+  const auto volume = [&store](const char* key) {
+    const int v = store.getInt(kApp, kSection, key, 100);
+    return static_cast<int16_t>(v >= 0 && v <= 100 ? v : 100);
+  };
+  game.audio.soundvolume = volume("volume");
+  game.audio.musicvolume = volume("mvolume");
 }
 
 void startGame(Game& game, Host& host, const SettingsStore& store, std::optional<uint64_t> seed) {
   loadSettings(game, store);
   if (game.settings.fullscreen == 1) host.setWindowBorder(false);
+  openSoundBank(game, host.soundDevice());
   host.drawingSize(game.render.drawwidth, game.render.drawheight);
   game.render.screenheight = host.screenHeight();
 
@@ -61,6 +70,7 @@ void startGame(Game& game, Host& host, const SettingsStore& store, std::optional
     game.rng.seed(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
   }
   enterMenu(game);
+  game.audio.music.menulevel = 50;
   game.campaign.completionInterval = 1;
 }
 

@@ -1,18 +1,24 @@
 // fizzsim: runs the game core headless. Loads a level through the game's own reader,
 // plays frames and prints JSON lines: trace lines of the chosen tables every K frames,
 // then one summary line. Exit 0 on a finished run, 2 on bad arguments or an unreadable
-// level, with a one-line message on stderr.
+// level, with a one-line message on stderr. With --png OUT --at FRAME the frame FRAME
+// (counted from 0) is drawn by the game's renderer at --width x --height and written as a
+// PNG; the pictures come from the "gfx" folder beside the program.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "game.h"
 #include "level/map_file.h"
+#include "render/surface.h"
 #include "shell/frame_loop.h"
 #include "shell/host.h"
 #include "shell/modes.h"
@@ -107,12 +113,13 @@ std::string parse(int argc, char** argv, Options& o) {
   return "";
 }
 
-void traceLine(const fizz::Game& game, const Options& o, long frame) {
+void traceLine(const fizz::Game& game, const Options& o, long frame, std::vector<fizz::SoundRequest>& sounds) {
   std::string line = "{\"frame\":" + std::to_string(frame);
   if (o.traceDots) line += "," + fizz::dotsJson(game);
   if (o.tracePlatforms) line += "," + fizz::platformsJson(game);
   if (o.traceWires) line += "," + fizz::wiresJson(game);
-  if (o.traceSounds) line += ",\"sounds\":[]";
+  if (o.traceSounds) line += "," + fizz::soundsJson(sounds);
+  sounds.clear();
   std::puts((line + "}").c_str());
 }
 
@@ -122,7 +129,6 @@ int main(int argc, char** argv) {
   Options o;
   if (const std::string err = parse(argc, argv, o); !err.empty()) return fail(err);
   if (!o.solution.empty()) return fail("--solution is not supported by this build yet");
-  if (!o.png.empty()) return fail("--png is not supported by this build yet");
 
   auto game = std::make_unique<fizz::Game>();
   game->folders.app = fizz::appFolder();
@@ -137,26 +143,45 @@ int main(int argc, char** argv) {
   if (!report.ok) return fail(report.error);
   for (const std::string& s : report.skipped) std::fprintf(stderr, "fizzsim: %s: %s\n", o.level.c_str(), s.c_str());
 
-  // Entering the mode, as the game does after loading a level: stock refilled, level reset.
-  fizz::prepareMode(*game, false);
-
   fizz::FakeHost host;
   host.width = o.width;
   host.height = o.height;
   host.screen = o.height;
 
+  // The bank plays on a device that only remembers: the sound rules run as in the game,
+  // and every request of a frame can be traced.
+  game->audio.logRequests = true;
+  fizz::openSoundBank(*game, host.sounds);
+
+  // Entering the mode, as the game does after loading a level: stock refilled, level reset.
+  fizz::prepareMode(*game, false);
+  std::vector<fizz::SoundRequest> sounds = fizz::takeSoundRequests(*game);
+
   const bool tracing = o.traceDots || o.tracePlatforms || o.traceWires || o.traceSounds;
-  const long limit = o.frames > 0 || !o.untilComplete ? o.frames : 30000;
-  if (tracing) traceLine(*game, o, 0);
+  long limit = o.frames > 0 || !o.untilComplete ? o.frames : 30000;
+  const bool picture = !o.png.empty();
+  if (picture) {
+    // The picture is drawn by the game's own renderer with the asset folder's pictures
+    // and font; the frames just before it are drawn too, so the static layer is in use as
+    // it would be on screen.
+    fizz::Surface::setDefaultFont(game->folders.app / "Quicksand-Light.ttf");
+    limit = std::max(limit, o.at + 1);
+  }
+  if (tracing) traceLine(*game, o, 0, sounds);
   long frame = 0;
   bool completed = false;
   while (frame < limit && !completed) {
-    // Headless frames simulate everything and draw nothing.
-    fizz::runFrame(*game, host, false);
+    // Headless frames simulate everything and draw nothing, except the pictured one.
+    const bool draw = picture && frame >= o.at - 2 && frame <= o.at;
+    fizz::runFrame(*game, host, draw);
+    if (picture && frame == o.at && !game->render.window.savePng(o.png))
+      return fail("cannot write the picture " + o.png);
     host.now += static_cast<uint32_t>(game->loop.frameinterval);
+    host.sounds.advance(game->loop.frameinterval / 1000.0);
+    for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
     ++frame;
     completed = game->loop.levelcomplete != 0;
-    if (tracing && frame % o.every == 0) traceLine(*game, o, frame);
+    if (tracing && frame % o.every == 0) traceLine(*game, o, frame, sounds);
   }
   std::puts(fizz::summaryJson(*game, completed, frame).c_str());
   return 0;
