@@ -1,10 +1,15 @@
-// Per-frame behaviour of the active objects: buttons, in-areas, machines and their sounds.
+// Per-frame behaviour of the placed objects.
+//
+// updateBehaviour turns what the dot simulation counted during the previous frame into
+// switch states (buttons and in-areas), keeps the ambient machine sounds running (fans,
+// magnets, conveyors), notices switched-state changes so the static layer is refreshed,
+// and hands logic boxes to the logic evaluator and pistons, arms and nails to the motion
+// code. The frame loop calls it for every in-use row in draw order.
 #pragma once
 
 namespace fizz {
 struct Game;
 
-// Runs object i's behaviour for this frame (the frame loop calls it in draw order).
 void updateBehaviour(Game& game, int i);
 
 }  // namespace fizz

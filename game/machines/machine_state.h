@@ -6,6 +6,12 @@
 
 namespace fizz {
 
-struct MachineState {};
+struct MachineState {
+  int16_t pushbutton = -1;       // the push-button logic box the mouse pressed, -1 = none
+  // Ambient machine sounds: each group's loudness is summed once per behaviour pass.
+  uint32_t groupFrame = 0;       // loop.frameserial of the sums below, 0 = none yet
+  double groupGain[3] = {};      // fans, magnets, conveyors: sum of soundGain
+  int groupRows[3] = {};         // rows in each group, effective or not
+};
 
 }  // namespace fizz

@@ -1,14 +1,43 @@
 // Logic boxes and wire signals.
+//
+// Two fixed passes per frame change switched states: the behaviour pass evaluates logic
+// boxes in draw order (updateLogicBox, from updateBehaviour), then the wire pass moves
+// signals along every wire in row order (updateWire). A signal therefore takes one frame
+// from a button to a machine, and one more per logic box in between.
+//
+// Inputs reach a logic box as option tokens: the wire pass appends "*^True" or "*^False"
+// per input wire per frame, and the box's next evaluation reads and removes them.
+// A wire's signal is 96 when freshly driven and decays each frame (96, 69, 49, 34, 22, 14,
+// 8, 3, 0); chained wires carry it one step weaker per joint.
 #pragma once
+
+#include <string_view>
 
 namespace fizz {
 struct Game;
+class Host;
 
-// One frame of wire w's signal (the frame loop calls it for rows 0..highestwire in use).
+enum class PortKind { None, Input, Output };
+
+// The role of row i's regular port; any i of 5000 or more (a second port) is an output.
+PortKind portKind(const Game& game, int i);
+
+// One frame of logic box i.
+void updateLogicBox(Game& game, int i);
+// One frame of wire w's signal.
 void updateWire(Game& game, int w);
-// Lets go of the push-button logic box that the mouse pressed, when its hold runs out.
+
+// The mouse pressed / let go of push-button box i (routed here by the editor's mouse).
+void pressPushButton(Game& game, int i);
+void releasePushButtonMouse(Game& game);
+// The frame loop's countdown after a release ran out: the box may be pressed again.
 void releasePushButton(Game& game);
-// The logic-box type keys (Ctrl with digits) for the selected box.
-void handleLogicBoxKeys(Game& game);
+
+// Ctrl with 1..9 in the map editor gives the selected logic box exactly one type token.
+void handleLogicBoxKeys(Game& game, Host& host);
+
+// The type token of each Ctrl+digit, 1..9 ("" = an inverter).
+constexpr std::string_view kLogicTypeKeys[9] = {"",       "*and",   "*or",        "*xr",  "*counter",
+                                                "*timer", "*buffer", "*pushbutton", "*goal"};
 
 }  // namespace fizz

@@ -1,9 +1,12 @@
 #include "render/hud.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "audio/sound_bank.h"
 #include "base/numeric.h"
 #include "game.h"
+#include "render/sprites.h"
 
 namespace fizz {
 
@@ -25,9 +28,133 @@ std::string efficiencyText(int lostdots, int maxdots) {
   return std::to_string(e) + "%";
 }
 
-// The display's pictures arrive with the artwork; the frame loop already calls these.
-void DrawHud(Game&) {}
-void DrawMessages(Game&) {}
-void DrawNewsTicker(Game&) {}
+namespace {
+
+void masked(Surface& s, const Sprites& sp, int x, int y, int sprite) {
+  const Surface& pic = sp.at(sprite);
+  s.copyMasked(x, y, pic.width(), pic.height(), pic, sp.at(sprite + 1), 0, 0);
+}
+
+void opaque(Surface& s, const Surface& pic, int x, int y) { s.copyFrom(x, y, pic.width(), pic.height(), pic, 0, 0); }
+
+// While its volume is dragged an icon turns into a slider showing the volume.
+void drawVolumeSlider(Surface& s, int left, int top, const Surface& icon, int volume) {
+  const int w = icon.width(), h = icon.height();
+  s.penWidth = 1;
+  s.penStyle = 0;
+  s.fillStyle = 0;
+  s.fillColor = RGB(255, 255, 255);
+  s.box(left, top, left + w, top + h, RGB(150, 150, 150));
+  s.fillColor = RGB(200, 200, 200);
+  s.box(left, top, roundToInt(left + volume / 100.0 * w), top + h, RGB(150, 150, 150));
+}
+
+bool over(const Game& game, int x, int y, const Surface& pic) {
+  const double mx = game.loop.mousex, my = game.loop.mousey;
+  return my >= y && my <= y + pic.height() && mx >= x && mx <= x + pic.width();
+}
+
+void drawSmallButtons(Game& game, Surface& s, const Sprites& sp) {
+  const std::string& mode = game.loop.mode;
+  const int x0 = mode == "mapedit" ? 15 : 155;
+  const Surface& plain = sp.pctSmallButton[0];
+  opaque(s, sp.pctSmallButton[over(game, x0, 17, plain) ? 1 : 0], x0, 17);
+  if (mode != "game") opaque(s, sp.pctSmallButton[over(game, x0 + 70, 17, plain) ? 1 : 0], x0 + 70, 17);
+  if (game.loop.speed < 0) {
+    masked(s, sp, x0 + 23, 21, slot::kPauseIcon);
+  } else {
+    for (int i = 0; i <= std::min<int>(3, game.loop.speed); ++i) masked(s, sp, x0 + 23 + 4 * i, 21, slot::kSpeedArrow);
+  }
+  if (mode != "game") masked(s, sp, x0 + 93, 21, slot::kEditIcon);
+}
+
+// A frame drawn twice, wide in black and then narrower in colour, so it reads on anything.
+void doubleFrame(Game& game, Surface& s, const LevelBox& b, int outer, int inner, Rgb colour) {
+  const double vx = game.level.info.viewx, vy = game.level.info.viewy;
+  const int x1 = roundToInt(std::min(b.x1, b.x2) + vx), x2 = roundToInt(std::max(b.x1, b.x2) + vx);
+  const int y1 = roundToInt(std::min(b.y1, b.y2) + vy), y2 = roundToInt(std::max(b.y1, b.y2) + vy);
+  s.fillStyle = 1;
+  s.penStyle = 0;
+  s.penWidth = outer;
+  s.box(x1, y1, x2, y2, RGB(0, 0, 0));
+  s.penWidth = inner;
+  s.box(x1, y1, x2, y2, colour);
+  s.penWidth = 1;
+}
+
+void drawStatistics(Game& game, Surface& s, const Sprites& sp) {
+  s.fontSize = 12;
+  s.textColor = kHudTextColor;
+  masked(s, sp, 20, 60, slot::kClock);
+  s.drawText(35, 60, timeText(game.loop.playtime));
+  masked(s, sp, 20, 78, slot::kEntities);
+  s.drawText(31, 78, std::to_string(game.loop.placedcount));
+  masked(s, sp, 20, 96, slot::kEfficiency);
+  s.drawText(35, 96, efficiencyText(game.loop.lostdots, game.level.info.maxdots));
+}
+
+}  // namespace
+
+void DrawHud(Game& game) {
+  if (game.loop.levelcomplete) return;
+  RenderState& r = game.render;
+  Surface& s = r.window;
+  const Sprites& sp = r.sprites;
+  const int w = s.width(), h = s.height();
+  const std::string& mode = game.loop.mode;
+
+  for (int k = 0; k < 2; ++k) {
+    const Surface& icon = sp.pctVolume[k];
+    const int left = w - 200 + 100 * k, top = h - icon.height();
+    opaque(s, icon, left, top);
+    if (r.volumeDrag == k + 1) drawVolumeSlider(s, left, top, icon, k == 0 ? game.audio.soundvolume : game.audio.musicvolume);
+  }
+  if (mode == "game" || mode == "gameedit" || mode == "mapedit") drawSmallButtons(game, s, sp);
+  if (game.editor.bandMode != 0)
+    doubleFrame(game, s, r.band, 4, 2, game.editor.bandMode == 1 ? RGB(180, 230, 255) : RGB(255, 130, 55));
+  if (game.editor.multiselect) doubleFrame(game, s, r.groupbox, 3, 1, RGB(255, 255, 255));
+  if (mode == "game") drawStatistics(game, s, sp);
+}
+
+void DrawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text) {
+  Surface& s = game.render.window;
+  s.fontSize = size;
+  s.textColor = outline;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) s.drawText(x + i, y + j, text);
+  s.textColor = colour;
+  s.drawText(x, y, text);
+}
+
+void DrawMessages(Game& game) {
+  LoopState& loop = game.loop;
+  if (loop.mode != "menu" && loop.escapeheld > 0) {
+    Surface& s = game.render.window;
+    DrawOutlinedText(game, 30, 60, 12, RGB(255, 255, 255), RGB(200, 10, 10), "hold escape to exit to menu");
+    s.penStyle = 0;
+    s.penWidth = 4;
+    s.line(30, 90, 210, 90, RGB(10, 10, 10));
+    s.line(30, 90, 30 + 6 * loop.escapeheld, 90, RGB(200, 10, 10));
+    s.penWidth = 1;
+  } else if (loop.goalreachededit) {
+    DrawOutlinedText(game, 30, 60, 12, RGB(240, 240, 255), RGB(20, 50, 90), "press finalize when you have the level solved");
+    if (!loop.goalchimed) {
+      playSound(game, "chaching", 100, false, -1);
+      loop.goalchimed = kTrue;
+    }
+  }
+}
+
+void DrawNewsTicker(Game& game) {
+  RenderState& r = game.render;
+  r.tickerPos = static_cast<int16_t>(r.tickerPos + 1);
+  if (r.tickerPos > 20000) r.tickerPos = 0;
+  Surface& s = r.window;
+  s.fontSize = 14;
+  s.textColor = RGB(0, 0, 0);
+  const int w = s.width();
+  const int x = w - static_cast<int>(static_cast<int64_t>(r.tickerPos) * w / 1000);
+  s.drawText(x, s.height() - s.textHeight() - 35, r.tickerText);
+}
 
 }  // namespace fizz

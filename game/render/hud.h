@@ -1,10 +1,18 @@
-// The heads-up display: statistics, small buttons, volume icons and on-screen messages.
+// The heads-up display: the volume icons, the small speed and edit buttons, the rubber
+// band and group frame, the statistics of "game" mode, and the on-screen messages, drawn
+// on the window after everything else of the frame.
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "base/color.h"
 
 namespace fizz {
 struct Game;
+
+// The colour of the HUD's text: a dark grey that reads on every background tile.
+constexpr Rgb kHudTextColor = RGB(52, 56, 66);
 
 // The time shown for playtime frames: "mm:ss", seconds rounded half to even; the minutes
 // stop growing after 101.
@@ -13,6 +21,9 @@ std::string timeText(int playtime);
 std::string efficiencyText(int lostdots, int maxdots);
 
 void DrawHud(Game& game);
+// Text at (x, y) on the window with a one-pixel outline all round; the window's text colour
+// is colour afterwards.
+void DrawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text);
 // The Escape bar or the finalize message (the messages of the play modes).
 void DrawMessages(Game& game);
 // The news line along the bottom of the main menu.

@@ -1,14 +1,27 @@
 #include "render/static_layer.h"
 
+#include "base/numeric.h"
 #include "game.h"
 #include "machines/wire_drawing.h"
 #include "render/platform_drawing.h"
+#include "render/sprites.h"
 
 namespace fizz {
 
 namespace {
 
-// Until the background tiles exist, each mode has a plain backdrop colour.
+// The 30 x 30 background tile of the current mode.
+int backgroundSlot(const Game& game) {
+  if (game.loop.levelcomplete) return slot::kBackgroundComplete;
+  const std::string& m = game.loop.mode;
+  if (m == "game") return slot::kBackgroundGame;
+  if (m == "gameedit") return slot::kBackgroundEdit;
+  if (m == "mapedit") return slot::kBackgroundMapEdit;
+  return slot::kBackgroundOther;
+}
+
+// Under a missing tile picture: a plain colour per mode, so a run without the asset
+// folder still shows which mode it is in.
 Rgb backdropColor(const Game& game) {
   if (game.loop.levelcomplete) return RGB(226, 232, 214);
   const std::string& m = game.loop.mode;
@@ -23,12 +36,27 @@ void sizeToDrawingArea(const Game& game, Surface& s) {
     s.resize(game.render.drawwidth, game.render.drawheight);
 }
 
+constexpr int kLogoWidth = 265, kLogoHeight = 100;
+
 }  // namespace
 
 void RenderBackground(Game& game) {
   RenderState& r = game.render;
-  sizeToDrawingArea(game, r.background);
-  r.background.clear(backdropColor(game));
+  // The pictures are read the first time a backdrop is needed (start-up builds one).
+  if (!r.sprites.loaded && !game.folders.app.empty()) loadSprites(game);
+  Surface& bg = r.background;
+  sizeToDrawingArea(game, bg);
+  bg.clear(backdropColor(game));
+  const Surface& tile = r.sprites.at(backgroundSlot(game));
+  if (!tile.empty())
+    for (int y = 0; y < bg.height(); y += 30)
+      for (int x = 0; x < bg.width(); x += 30) bg.copyFrom(x, y, 30, 30, tile, 0, 0);
+  const std::string& m = game.loop.mode;
+  if (m != "menu" && m != "gameedit") {
+    // The title logo, combined by OR: a light silhouette in the middle.
+    bg.copyFrom(roundToInt(bg.width() / 2.0 - kLogoWidth / 2.0), roundToInt(bg.height() / 2.0 - kLogoHeight / 2.0),
+                kLogoWidth, kLogoHeight, r.sprites.at(slot::kLogo), 0, 0, CopyOp::Or);
+  }
   r.backdropIsStatic = kFalse;
 }
 
@@ -52,7 +80,7 @@ void RenderStaticLayer(Game& game) {
   }
   for (int w = 0; w <= level.highestwire && w <= kWireScanLast; ++w) {
     const Wire& wire = level.wires[w];
-    if (wire.inuse && w != game.editor.selwire && !wire.ptflag[0] && !wire.ptflag[wire.lastpoint] && !wire.dirty)
+    if (wire.inuse && w != game.editor.selwire && !wire.ptflag[0] && !wire.ptflag[1] && !wire.dirty)
       drawWire(game, r.staticlayer, w);
   }
   r.staticFresh = kTrue;
@@ -77,10 +105,10 @@ void BeginFrame(Game& game) {
   if (info.viewx != r.lastviewx || info.viewy != r.lastviewy) {
     r.lastviewx = info.viewx;
     r.lastviewy = info.viewy;
-    if (r.staticOn) {
-      r.staticOn = kFalse;
-      r.backdropIsStatic = kFalse;
-    }
+    r.staticOn = kFalse;
+    // Even a layer that was already off (invalidated just before the scroll) shows the
+    // objects where they were: while the view moves the backdrop is the bare background.
+    r.backdropIsStatic = kFalse;
   } else if (!r.staticOn) {
     r.staticOn = kTrue;
     RenderStaticLayer(game);

@@ -317,7 +317,7 @@ void readKeys(Frame& f) {
 void readEditorKeys(Frame& f) {
   handleDuplicateKey(f.game, f.host);
   handlePanelKeys(f.game, f.host);
-  handleLogicBoxKeys(f.game);
+  handleLogicBoxKeys(f.game, f.host);
 }
 
 void runSelection(Frame& f) { selectionStage(f.game, f.host, f.draw); }

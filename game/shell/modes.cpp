@@ -8,6 +8,7 @@
 #include "level/map_file.h"
 #include "shell/frame_loop.h"
 #include "level/level.h"
+#include "render/intro.h"
 #include "render/static_layer.h"
 
 namespace fizz {
@@ -51,7 +52,7 @@ void enterMenu(Game& game) {
   game.sim.floory = static_cast<int16_t>(std::min(2 * game.render.drawheight, 32767));
 }
 void pressMenuButton(Game&) {}
-void drawIntroLogo(Game&) {}
+void drawIntroLogo(Game& game) { DrawIntroLogo(game); }
 
 void prepareMode(Game& game, bool keepStock) {
   layoutWindow(game);

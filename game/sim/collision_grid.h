@@ -1,11 +1,79 @@
-// The collision grid: which objects can touch a dot in each cell of the level, and the
-// list of moving objects that every dot tests. Rebuilt after a load, after an object is
-// created, deleted or pasted, on selection changes and on Finalize.
+// The collision grid: which objects can touch a dot in each cell of the level, and the list
+// of moving objects that every dot tests (the state lives in sim_state.h).
+//
+// rebuildCollisionGrid, in order:
+//   1. the moving list: every in-use object of a dot-affecting kind that is selplatform,
+//      carried (hasattached) or part of the group selection (selected);
+//   2. the box: the first other such object's body box, then every later one's region,
+//      all grown by 200 units;
+//   3. the cells: each other such object goes into every cell its region grown by 50 units
+//      touches, objects in ascending row order;
+//   4. gridvalid when the box has an area. With no such object, or a degenerate box, the
+//      grid stays invalid and the collision pass tests every object.
+// The 50-unit margin covers a dot's radius (at most 19) plus its largest move in one
+// sub-step, so a dot only ever reads the one cell its centre is in.
+//
+// It runs after a level is loaded, after an object is created, deleted or pasted, when
+// the selection changes and on Finalize, never during play: an object that moves without
+// being selected or carried stays listed where it was at the rebuild.
 #pragma once
+
+#include <span>
+
+#include "sim/kind_classes.h"
+#include "sim/sim_state.h"
 
 namespace fizz {
 struct Game;
+struct SimState;
+
+// The bounds of an object's region of influence.
+//   solid and area kinds  the body box;
+//   magnets               the square of half-size R = |(dx, dy)| around (x, y);
+//   "fan"                 the blowing cone's bounding box grown by 10;
+//   anything else         all zero.
+struct Region {
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+Region regionOf(const Platform& p);
+enum class Extent : uint8_t { xmin, xmax, ymin, ymax };
+float regionExtent(const Platform& p, Extent which);
 
 void rebuildCollisionGrid(Game& game);
+
+// The cell a level point falls in: Int((x - gridxmin) / (gridxmax - gridxmin) x 99), each
+// coordinate clamped to 0..99 (a point outside the box reads the nearest edge cell). Only
+// meaningful while the grid is valid.
+//
+// The pass runs this for every dot sub-step, so it multiplies by 99 / (max - min), kept
+// with the box, instead of dividing. The two differ by a few units in the last place, which
+// can change the cell only for a point within a hair of a cell's edge: such a point (and
+// any point at or past the box's edges) takes the division, so the answer is always the
+// divided one.
+inline int gridCellOf(double v, float lo, float hi, double scale) {
+  const double fast = (v - lo) * scale;
+  if (fast > 1e-6 && fast < kGridCells - 1) {
+    const int cell = static_cast<int>(fast);
+    const double frac = fast - cell;
+    if (frac > 1e-9 && frac < 1 - 1e-9) return cell;
+  }
+  const double c = (v - lo) / (static_cast<double>(hi) - lo) * 99;
+  if (!(c > 0)) return 0;  // below the box, or not a number
+  if (c >= kGridCells - 1) return kGridCells - 1;
+  return static_cast<int>(c);
+}
+inline int gridCellX(const SimState& sim, double x) {
+  return gridCellOf(x, sim.gridxmin, sim.gridxmax, sim.gridscalex);
+}
+inline int gridCellY(const SimState& sim, double y) {
+  return gridCellOf(y, sim.gridymin, sim.gridymax, sim.gridscaley);
+}
+// The rows listed in cell (gx, gy), ascending.
+inline std::span<const int16_t> gridCell(const SimState& sim, int gx, int gy) {
+  if (sim.cellstart.empty()) return {};
+  const int c = gy * kGridCells + gx;
+  return {sim.cellitems.data() + sim.cellstart[c],
+          static_cast<size_t>(sim.cellstart[c + 1] - sim.cellstart[c])};
+}
 
 }  // namespace fizz

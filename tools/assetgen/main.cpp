@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "assetgen.h"
+#include "pictures.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   ok = fizz::gen::generateSounds(folder) && ok;
+  ok = fizz::gen::generatePictures(folder) && ok;
   return ok ? 0 : 1;
 }

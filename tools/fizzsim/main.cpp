@@ -170,12 +170,15 @@ int main(int argc, char** argv) {
   if (tracing) traceLine(*game, o, 0, sounds);
   long frame = 0;
   bool completed = false;
+  bool pictured = false;
   while (frame < limit && !completed) {
     // Headless frames simulate everything and draw nothing, except the pictured one.
     const bool draw = picture && frame >= o.at - 2 && frame <= o.at;
     fizz::runFrame(*game, host, draw);
-    if (picture && frame == o.at && !game->render.window.savePng(o.png))
-      return fail("cannot write the picture " + o.png);
+    if (picture && frame == o.at) {
+      if (!game->render.window.savePng(o.png)) return fail("cannot write the picture " + o.png);
+      pictured = true;
+    }
     host.now += static_cast<uint32_t>(game->loop.frameinterval);
     host.sounds.advance(game->loop.frameinterval / 1000.0);
     for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
@@ -183,6 +186,7 @@ int main(int argc, char** argv) {
     completed = game->loop.levelcomplete != 0;
     if (tracing && frame % o.every == 0) traceLine(*game, o, frame, sounds);
   }
+  if (picture && !pictured) return fail("the level was complete before frame " + std::to_string(o.at) + ": no picture");
   std::puts(fizz::summaryJson(*game, completed, frame).c_str());
   return 0;
 }

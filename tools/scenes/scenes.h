@@ -13,4 +13,9 @@ namespace fizz::scenes {
 // is far below, so dots respawn only now and then.
 std::unique_ptr<Game> freeFall(int dots, int width, int height);
 
+// A machine yard: spouts pouring onto buttons, an and box, a timer and a counter, pistons
+// carrying a nailed group, an arm carrying a block, in-areas and chained wires, in "game"
+// mode with 400 dots.
+std::unique_ptr<Game> machineYard();
+
 }  // namespace fizz::scenes

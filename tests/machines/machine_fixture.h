@@ -1,0 +1,78 @@
+// A tiny level built in code for the machine tests: rows and wires placed by hand, frames
+// run through the real frame loop with dots switched off, and a sound bank of short
+// silent sounds on a recording device so requests show their slots and rates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../support/test_support.h"
+#include "audio/recording_device.h"
+#include "audio/sound_bank.h"
+#include "audio/wave.h"
+#include "builder.h"
+#include "render/draw_order.h"
+#include "shell/frame_loop.h"
+#include "shell/host.h"
+
+namespace fizz::test {
+
+class MachineLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game->loop.mode = "game";
+    game->level.info.maxdots = 0;  // no dots: only the machines move
+    game->loop.settlecount = 0;
+    game->audio.logRequests = true;
+  }
+
+  int place(int row, Kind kind, float x = 0, float y = 0, float w = 20, float h = 20) {
+    Platform& p = scenes::placeRow(*game, row, kind, x, y, w, h);
+    p.fresh = kFalse;
+    if (kind == Kind::Button) p.power = 10;
+    BuildDrawOrder(*game);
+    return row;
+  }
+  int logic(int row, const char* options, float x = 0) {
+    place(row, Kind::LogicBox, x, 0, 61, 11);
+    game->level.platforms[row].options = options;
+    return row;
+  }
+  // A wire from link `from` (end 0) to link `to` (end 1).
+  int wire(int row, int from, int to) {
+    scenes::placeWire(*game, row, from, to, 1, 1, 2, 2);
+    return row;
+  }
+  void frames(int n) {
+    for (int k = 0; k < n; ++k) runFrame(*game, host, false);
+  }
+  Platform& row(int i) { return game->level.platforms[i]; }
+  Wire& wireRow(int w) { return game->level.wires[w]; }
+
+  // Every bank slot gets a short silent sound, so requests are played and logged in full.
+  void openSilentBank() {
+    game->folders.app = dir.path();
+    std::filesystem::create_directories(dir / "gfx");
+    const std::vector<int16_t> silence(4410, 0);
+    for (int s = 0; s < kSoundSlots; ++s) {
+      const auto name = slotFileName(s);
+      if (!name.empty()) writeWaveFile(dir / "gfx" / std::string(name), pcm16Format(44100), silence);
+    }
+    openSoundBank(*game, device);
+    takeSoundRequests(*game);
+  }
+  std::vector<SoundRequest> sounds(std::string_view name) {
+    std::vector<SoundRequest> out;
+    for (auto& r : takeSoundRequests(*game))
+      if (r.name == name) out.push_back(r);
+    return out;
+  }
+
+  TempDir dir;
+  std::unique_ptr<Game> game = makeGame();
+  FakeHost host;
+  RecordingSoundDevice device;
+};
+
+}  // namespace fizz::test

@@ -1,0 +1,133 @@
+// The frame as the loop composes it: the background per mode, the static layer's rebuilds
+// around scrolling and invalidation, the objects redrawn every frame over it, and carried
+// objects redrawn while they move.
+#include <gtest/gtest.h>
+
+#include "render/draw_order.h"
+#include "render/static_layer.h"
+#include "render_fixture.h"
+#include "shell/frame_loop.h"
+#include "shell/host.h"
+
+namespace fizz {
+namespace {
+
+class FrameComposition : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game->render.sprites = test::generatedSprites();
+    host.width = 200;
+    host.height = 160;
+  }
+  void frame() { runFrame(*game, host, true); }
+  // Whether the window differs from the bare background at (x, y): something is drawn there.
+  bool drawnAt(int x, int y) const { return game->render.window.getPixel(x, y) != game->render.background.getPixel(x, y); }
+  bool staticHas(int x, int y) const {
+    return game->render.staticlayer.getPixel(x, y) != game->render.background.getPixel(x, y);
+  }
+
+  std::unique_ptr<Game> game = test::renderGame();
+  FakeHost host;
+};
+
+TEST_F(FrameComposition, ScrollingDrawsOnTheWindowAndTheFirstStillFrameRebuilds) {
+  test::place(*game, 0, Kind::Solid, 40, 40, 30, 30);
+  BuildDrawOrder(*game);
+  frame();
+  ASSERT_TRUE(game->render.staticOn);
+  EXPECT_TRUE(staticHas(50, 50));
+
+  game->level.info.viewx = 40;  // the block now shows at 80..110
+  frame();
+  EXPECT_FALSE(game->render.staticOn);
+  EXPECT_TRUE(drawnAt(95, 50));  // drawn straight onto the window
+  EXPECT_FALSE(drawnAt(50, 50)); // and the old place is bare: the backdrop is the background
+  EXPECT_FALSE(staticHas(95, 50));
+
+  frame();  // the view stands still: the layer is rebuilt where the view is now
+  EXPECT_TRUE(game->render.staticOn);
+  EXPECT_TRUE(staticHas(95, 50));
+  EXPECT_FALSE(staticHas(50, 50));
+  EXPECT_TRUE(drawnAt(95, 50));
+}
+
+TEST_F(FrameComposition, ButtonsAndInAreasAreRedrawnEveryFrameSolidsAreNot) {
+  test::place(*game, 0, Kind::Solid, 10, 10, 30, 20);
+  test::place(*game, 1, Kind::Button, 60, 10, 30, 20).power = 10;
+  test::place(*game, 2, Kind::InArea, 110, 10, 30, 20).power = 10;
+  BuildDrawOrder(*game);
+  frame();
+  ASSERT_TRUE(game->render.staticOn);
+  // Moved behind the renderer's back: only what is redrawn every frame shows the move.
+  for (int i = 0; i < 3; ++i) game->level.platforms[i].y = 100;
+  frame();
+  EXPECT_FALSE(drawnAt(20, 110));  // the solid lives in the static layer ...
+  EXPECT_TRUE(drawnAt(20, 15));    // ... where it was
+  EXPECT_TRUE(drawnAt(70, 110));   // the button
+  EXPECT_TRUE(drawnAt(120, 105));  // the in-area (its centre icon)
+}
+
+TEST_F(FrameComposition, CarriedObjectIsRedrawnWhileItsCarrierMoves) {
+  Platform& nail = test::place(*game, 0, Kind::Nail, 80, 80, 10, 10);
+  nail.hasattached = kTrue;
+  BuildDrawOrder(*game);
+  frame();
+  ASSERT_TRUE(game->render.staticOn);
+  EXPECT_FALSE(staticHas(85, 85));  // never in the static layer while carried
+  // The carrier sets the countdown to 10 in the frame it moves (and draws it then); the
+  // nine frames after it draw it too, then the carried object is left alone.
+  game->render.movingCountdown = 10;
+  int drawn = 0;
+  for (int k = 0; k < 14; ++k) {
+    frame();
+    drawn += drawnAt(85, 85);
+  }
+  EXPECT_EQ(drawn, 9);
+}
+
+TEST_F(FrameComposition, ScrollRightAfterAnInvalidationLeavesNoGhost) {
+  test::place(*game, 0, Kind::Solid, 40, 40, 30, 30);
+  BuildDrawOrder(*game);
+  frame();
+  ASSERT_TRUE(game->render.staticOn);
+  game->level.platforms[0].x = 120;
+  InvalidateStaticLayer(*game, 2);
+  game->level.info.viewx = 1;
+  frame();
+  EXPECT_FALSE(drawnAt(50, 50));   // the layer still holds the block at 40: it is not shown
+  EXPECT_TRUE(drawnAt(130, 50));
+}
+
+TEST(Background, TileAndLogoFollowTheMode) {
+  auto game = test::renderGame(400, 300);
+  Sprites& sp = game->render.sprites;
+  const Rgb tiles[5] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0), RGB(50, 0, 0)};
+  for (int k = 0; k < 5; ++k) sp.tile[100 + k] = Surface(30, 30, tiles[k]);
+  sp.tile[130] = Surface(265, 100, RGB(0, 0, 255));
+  sp.loaded = true;
+  const struct {
+    const char* mode;
+    bool complete;
+    int tile;
+    bool logo;
+  } cases[] = {{"game", false, 104, true},      {"gameedit", false, 100, false}, {"mapedit", false, 102, true},
+               {"menu", false, 101, false},     {"usermade", false, 101, true},  {"game", true, 103, true}};
+  for (const auto& c : cases) {
+    game->loop.mode = c.mode;
+    game->loop.levelcomplete = toFlag(c.complete);
+    RenderBackground(*game);
+    const Surface& bg = game->render.background;
+    const Rgb tile = tiles[c.tile - 100];
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(bg.getPixel(0, 0), tile);
+    EXPECT_EQ(bg.getPixel(399, 299), tile);
+    // The logo's place: (200 - 132.5, 150 - 50) rounded, 265 x 100.
+    EXPECT_EQ(bg.getPixel(68, 100), c.logo ? (tile | RGB(0, 0, 255)) : tile);
+    EXPECT_EQ(bg.getPixel(67, 100), tile);
+    EXPECT_EQ(bg.getPixel(332, 199), c.logo ? (tile | RGB(0, 0, 255)) : tile);
+    EXPECT_EQ(bg.getPixel(333, 199), tile);
+  }
+}
+
+}  // namespace
+}  // namespace fizz

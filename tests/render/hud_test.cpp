@@ -1,0 +1,126 @@
+// The heads-up display: the statistics' text, the small buttons' speed icons, the volume
+// slider, the Escape bar and the finalize message, and the news ticker.
+#include "render/hud.h"
+
+#include <gtest/gtest.h>
+
+#include "render_fixture.h"
+
+namespace fizz {
+namespace {
+
+TEST(StatisticsText, TimeAndEfficiency) {
+  const struct {
+    int playtime;
+    const char* shown;
+  } times[] = {{0, "00:00"}, {156, "00:05"}, {3906, "02:05"}, {30000, "16:00"},
+               {190625, "101:40"}, {193750, "101:140"}};  // 6100 s, 6200 s: minutes stop at 101
+  for (const auto& t : times) EXPECT_EQ(timeText(t.playtime), t.shown) << t.playtime;
+  EXPECT_EQ(efficiencyText(10, 40), "75%");
+  EXPECT_EQ(efficiencyText(0, 40), "100%");
+  EXPECT_EQ(efficiencyText(1, 8), "88%");  // 87.5 rounds half to even
+  EXPECT_EQ(efficiencyText(0, 0), "100%");
+}
+
+class Hud : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::useGameFont();
+    Sprites& sp = game->render.sprites;
+    // Icons as flat colours, so each one's pixels can be counted.
+    const auto icon = [&](int slot, int w, int h, Rgb c) {
+      sp.tile[slot] = Surface(w, h, c);
+      sp.tile[slot + 1] = Surface(w, h, RGB(255, 255, 255));
+    };
+    icon(slot::kSpeedArrow, 1, 15, kArrow);
+    icon(slot::kPauseIcon, 13, 15, kPause);
+    icon(slot::kEditIcon, 13, 15, kEdit);
+    sp.pctSmallButton[0] = Surface(60, 24, RGB(200, 200, 200));
+    sp.pctSmallButton[1] = Surface(60, 24, RGB(210, 230, 250));
+    sp.pctVolume[0] = sp.pctVolume[1] = Surface(100, 20, RGB(120, 120, 120));
+  }
+  static constexpr Rgb kArrow = RGB(0, 90, 0), kPause = RGB(0, 0, 90), kEdit = RGB(90, 0, 0);
+  std::unique_ptr<Game> game = test::renderGame(600, 300);
+  Surface& window() { return game->render.window; }
+};
+
+TEST_F(Hud, SmallButtonShowsOneArrowPerSpeedStepOrThePause) {
+  const struct {
+    int speed;
+    int arrows;
+  } cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}};
+  for (const auto& c : cases) {
+    window().clear(test::kPaper);
+    game->loop.speed = static_cast<int16_t>(c.speed);
+    DrawHud(*game);
+    EXPECT_EQ(test::countColour(window(), kArrow), 15 * c.arrows) << c.speed;
+    EXPECT_EQ(test::countColour(window(), kPause) > 0, c.speed < 0);
+    EXPECT_EQ(test::countColour(window(), kEdit), 0);  // no edit button in "game" mode
+  }
+  game->loop.mode = "mapedit";
+  DrawHud(*game);
+  EXPECT_EQ(window().getPixel(15 + 93, 21), kEdit);  // the second button, from x0 = 15
+}
+
+TEST_F(Hud, HoveredButtonShowsItsSecondPicture) {
+  game->loop.mode = "gameedit";
+  game->loop.mousex = 230;  // over the second button (155 + 70 .. 155 + 130)
+  game->loop.mousey = 20;
+  DrawHud(*game);
+  EXPECT_EQ(window().getPixel(160, 18), RGB(200, 200, 200));
+  EXPECT_EQ(window().getPixel(230, 18), RGB(210, 230, 250));
+}
+
+TEST_F(Hud, DraggedVolumeBecomesASlider) {
+  game->audio.musicvolume = 40;
+  game->render.volumeDrag = 2;
+  DrawHud(*game);
+  // The music icon is at (600 - 100, 300 - 20); filled grey 200 up to 40 of its 100 pixels.
+  EXPECT_EQ(window().getPixel(520, 290), RGB(200, 200, 200));
+  EXPECT_EQ(window().getPixel(560, 290), RGB(255, 255, 255));
+  EXPECT_EQ(window().getPixel(420, 290), RGB(120, 120, 120));  // the sound icon is left alone
+}
+
+TEST_F(Hud, NothingWhileTheLevelIsComplete) {
+  game->loop.levelcomplete = kTrue;
+  DrawHud(*game);
+  EXPECT_EQ(test::changed(window()).count, 0);
+}
+
+TEST_F(Hud, EscapeBarGrowsSixPixelsPerFrameHeld) {
+  game->loop.escapeheld = 10;
+  DrawMessages(*game);
+  EXPECT_EQ(window().getPixel(89, 90), RGB(200, 10, 10));
+  EXPECT_EQ(window().getPixel(100, 90), RGB(10, 10, 10));
+  EXPECT_EQ(window().getPixel(100, 93), test::kPaper);
+  EXPECT_EQ(window().penWidth, 1);
+  game->loop.mode = "menu";
+  window().clear(test::kPaper);
+  DrawMessages(*game);
+  EXPECT_EQ(test::changed(window()).count, 0);
+}
+
+TEST_F(Hud, FinalizeMessageChimesOnce) {
+  game->audio.logRequests = true;
+  game->loop.goalreachededit = kTrue;
+  DrawMessages(*game);
+  DrawMessages(*game);
+  int chimes = 0;
+  for (const SoundRequest& r : game->audio.requests) chimes += r.name == "chaching";
+  EXPECT_EQ(chimes, 1);
+  EXPECT_TRUE(game->loop.goalchimed);
+  EXPECT_EQ(window().textColor, RGB(240, 240, 255));
+  EXPECT_GT(test::changed(window()).count, 0);
+}
+
+TEST_F(Hud, TickerMovesOnePerFrameAndWraps) {
+  game->render.tickerText = "news";
+  game->render.tickerPos = 19999;
+  DrawNewsTicker(*game);
+  EXPECT_EQ(game->render.tickerPos, 20000);
+  DrawNewsTicker(*game);
+  EXPECT_EQ(game->render.tickerPos, 0);
+}
+
+}  // namespace
+}  // namespace fizz

@@ -1,0 +1,51 @@
+// Placing rows by hand: the level builders of scenes, tests and benchmarks use these so a
+// row placed in code looks like one read from a file (in use, fresh, default numbers).
+#pragma once
+
+#include <algorithm>
+
+#include "game.h"
+
+namespace fizz::scenes {
+
+// Fills Platform row `row` as a fresh object of `kind` with its box at (x, y, w, h).
+inline Platform& placeRow(Game& game, int row, Kind kind, float x, float y, float w, float h,
+                          const char* options = "") {
+  Platform& p = game.level.platforms[row];
+  p = Platform{};
+  p.inuse = kTrue;
+  p.fresh = kTrue;
+  p.kind = kind;
+  p.x = p.lastx = p.px = x;
+  p.y = p.lasty = p.py = y;
+  p.w = w;
+  p.h = h;
+  p.power = 100;
+  p.param = 30;
+  p.attachedto = -1;
+  p.options = options;
+  game.level.highestplatform = std::max<int16_t>(game.level.highestplatform, static_cast<int16_t>(row));
+  return p;
+}
+
+// Fills Wire row `row` with two points tied to the link codes `from` (end 0) and `to` (end 1).
+inline Wire& placeWire(Game& game, int row, int from, int to, float x0 = 10, float y0 = 10, float x1 = 20,
+                       float y1 = 20) {
+  Wire& w = game.level.wires[row];
+  w = Wire{};
+  w.inuse = kTrue;
+  w.px.fill(-1);
+  w.py.fill(-1);
+  w.ptlink.fill(kLinkNone);
+  w.px[0] = w.lastpx[0] = x0;
+  w.py[0] = w.lastpy[0] = y0;
+  w.px[1] = w.lastpx[1] = x1;
+  w.py[1] = w.lastpy[1] = y1;
+  w.ptlink[0] = static_cast<int16_t>(from);
+  w.ptlink[1] = static_cast<int16_t>(to);
+  w.lastpoint = 1;
+  game.level.highestwire = std::max<int16_t>(game.level.highestwire, static_cast<int16_t>(row));
+  return w;
+}
+
+}  // namespace fizz::scenes
