@@ -90,6 +90,7 @@ struct EditorState {
   std::string createtool;        // the palette tool waiting to be placed, "" = none
   int16_t selplatform = -1;      // the selected object, -1 = none
   int16_t selwire = -1;          // the selected wire, -1 = none
+  int16_t hoverplatform = -1;    // the object under the pointer, -1 = none
   Flag wireMode = kFalse;        // the wire tool
   Flag attachMode = kFalse;      // pick modes of the settings panels
   Flag syncMode = kFalse;

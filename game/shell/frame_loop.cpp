@@ -21,6 +21,7 @@
 #include "campaign/tasks.h"
 #include "online/news.h"
 #include "sim/area_effects.h"
+#include "sim/collision_grid.h"
 #include "sim/dots.h"
 
 namespace fizz {
@@ -152,6 +153,7 @@ void advanceCounters(Frame& f) {
 void applySelectionRules(Frame& f) {
   Game& game = f.game;
   const std::string& mode = game.loop.mode;
+  const int16_t before = game.editor.selplatform;
   if (mode == "game") {
     game.editor.selplatform = -1;
     game.editor.selwire = -1;
@@ -159,6 +161,8 @@ void applySelectionRules(Frame& f) {
     const int sel = game.editor.selplatform;
     if (sel >= 0 && !game.level.platforms[sel].playerplaced) game.editor.selplatform = -1;
   }
+  // A deselected object no longer moves with the mouse: it goes back into its grid cells.
+  if (game.editor.selplatform != before) rebuildCollisionGrid(game);
 }
 
 void countNewTask(Frame& f) {

@@ -1,15 +1,16 @@
 #include "shell/modes.h"
 
-#include "audio/sound_bank.h"
 #include <algorithm>
 
+#include "audio/sound_bank.h"
 #include "base/numeric.h"
 #include "game.h"
-#include "level/map_file.h"
-#include "shell/frame_loop.h"
 #include "level/level.h"
+#include "level/map_file.h"
 #include "render/intro.h"
 #include "render/static_layer.h"
+#include "shell/frame_loop.h"
+#include "sim/collision_grid.h"
 
 namespace fizz {
 
@@ -71,6 +72,7 @@ void prepareMode(Game& game, bool keepStock) {
     for (int k = 0; k <= kAllowanceScanLast; ++k) info.amtleft[k] = info.amt[k];
   }
   InvalidateStaticLayer(game, 2);
+  rebuildCollisionGrid(game);  // the selection is gone: nothing moves with the mouse now
   resetLevel(game);
   game.editor.createtool.clear();
   stopAllSounds(game);

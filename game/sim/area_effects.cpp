@@ -200,16 +200,6 @@ struct Screen {
 
 int component(double v) { return std::clamp(roundToInt(v), 0, 255); }
 
-// The editor's hover tracking comes with its mouse handling; until the editor keeps
-// `hoverplatform`, no object counts as hovered.
-template <typename Editor>
-int hoverOf(const Editor& e) {
-  if constexpr (requires { e.hoverplatform; })
-    return e.hoverplatform;
-  else
-    return -1;
-}
-
 void drawFan(Game& game, const Platform& p, bool hovered, const Screen& s) {
   Surface& out = game.render.window;
   const bool effective = isEffective(p);
@@ -310,7 +300,7 @@ void drawFieldEffects(Game& game, int p) {
   const Platform& q = game.level.platforms[p];
   if (!q.inuse) return;
   const Screen s{game.level.info.viewx, game.level.info.viewy};
-  const bool hovered = p == hoverOf(game.editor);
+  const bool hovered = p == game.editor.hoverplatform;
   Surface& out = game.render.window;
   switch (q.kind) {
     case Kind::Fan:
