@@ -2,6 +2,7 @@
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh             optimised build with asserts (build/)
 #   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
+#   scripts/test.sh --release   fully optimised, as players get it (build-rel/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,6 +12,9 @@ flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DFIZZ_BENCH=OFF)
+elif [ "${1:-}" = "--release" ]; then
+  dir=build-rel
+  flags=(-DCMAKE_BUILD_TYPE=Release)
 fi
 if [ "${CI:-}" = "true" ]; then flags+=(-DFIZZ_WERROR=ON); fi
 

@@ -38,7 +38,11 @@ void loadNextPlayTrack(Game& game) {
   MusicState& s = game.audio.music;
   s.trackcounter = static_cast<int16_t>(s.trackcounter + 1);
   if (s.trackcounter > 4) s.trackcounter = 0;
-  loadSlot(game, kPlayMusicSlot, "p" + std::to_string(s.trackcounter + 8) + ".wav");
+  // Built by appending: GCC 12 at -O3 misreads "literal" + std::string&& as an overlapping copy.
+  std::string file = "p";
+  file += std::to_string(s.trackcounter + 8);
+  file += ".wav";
+  loadSlot(game, kPlayMusicSlot, file);
 }
 
 void updateMusic(Game& game) {

@@ -27,7 +27,12 @@ void forEachMember(const std::string& text, F f) {
   }
 }
 
-std::string memberPiece(int t) { return "," + std::to_string(t) + ","; }
+std::string memberPiece(int t) {
+  std::string piece(1, ',');
+  piece += std::to_string(t);
+  piece += ',';
+  return piece;
+}
 
 void playMotionSound(Game& game, const char* name, double x, double y, int spread) {
   const double r = game.rng.rnd();

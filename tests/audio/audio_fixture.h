@@ -35,7 +35,7 @@ class AudioFixture : public ::testing::Test {
     std::filesystem::create_directories(dir / "gfx");
     for (int slot = 0; slot < kSoundSlots; ++slot)
       if (!slotFileName(slot).empty()) writeBytes(gfx(slotFileName(slot)), tinyWave(4410));
-    for (int n = 8; n <= 12; ++n) writeBytes(gfx("p" + std::to_string(n) + ".wav"), tinyWave(1000 + n, 22050));
+    for (int n = 8; n <= 12; ++n) writeBytes(gfx(std::string("p").append(std::to_string(n)).append(".wav")), tinyWave(1000 + n, 22050));
     game = makeGame(dir.path());
     game->folders.app = dir.path();
     game->rng.seed(1);

@@ -115,12 +115,17 @@ std::string parse(int argc, char** argv, Options& o) {
 
 void traceLine(const fizz::Game& game, const Options& o, long frame, std::vector<fizz::SoundRequest>& sounds) {
   std::string line = "{\"frame\":" + std::to_string(frame);
-  if (o.traceDots) line += "," + fizz::dotsJson(game);
-  if (o.tracePlatforms) line += "," + fizz::platformsJson(game);
-  if (o.traceWires) line += "," + fizz::wiresJson(game);
-  if (o.traceSounds) line += "," + fizz::soundsJson(sounds);
+  const auto member = [&line](const std::string& json) {
+    line += ',';
+    line += json;
+  };
+  if (o.traceDots) member(fizz::dotsJson(game));
+  if (o.tracePlatforms) member(fizz::platformsJson(game));
+  if (o.traceWires) member(fizz::wiresJson(game));
+  if (o.traceSounds) member(fizz::soundsJson(sounds));
   sounds.clear();
-  std::puts((line + "}").c_str());
+  line += '}';
+  std::puts(line.c_str());
 }
 
 }  // namespace
