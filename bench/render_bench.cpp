@@ -6,7 +6,7 @@
 //                   dots:0 is the same frame without the dots
 //   dots            the 4000 dots' two passes against SDL2_gfx's thickLineRGBA drawing the
 //                   same lines (target: 0.12)
-//   static rebuild  RenderStaticLayer for the 300 objects; quote it against the 15 ms frame
+//   static rebuild  renderStaticLayer for the 300 objects; quote it against the 15 ms frame
 //                   of normal speed (target: within one frame)
 // The pictures are the generated ones in the "gfx" folder beside the benchmark.
 #include <SDL.h>
@@ -108,25 +108,25 @@ std::unique_ptr<fizz::Game> busyLevel() {
     wire.portstate[3] = -1;
     level.highestwire = static_cast<int16_t>(w);
   }
-  fizz::BuildDrawOrder(*game);
+  fizz::buildDrawOrder(*game);
   return game;
 }
 
 // The drawing stages of one frame, in the frame loop's order, without the simulation.
 void composeFrame(fizz::Game& game, bool dots = true) {
-  fizz::BeginFrame(game);
+  fizz::beginFrame(game);
   const fizz::RenderState& r = game.render;
   for (int k = 0; k < r.drawcount; ++k) {
     const int i = r.draworder[k];
     const fizz::Platform& p = game.level.platforms[i];
     if (!p.inuse || p.hasattached) continue;
-    if (!(r.staticOn && fizz::isStaticLayerKind(p, false))) fizz::DrawPlatform(game, i, false);
-    if (p.kind == fizz::Kind::Conveyor) fizz::DrawConveyorBelt(game, i);
+    if (!(r.staticOn && fizz::isStaticLayerKind(p, false))) fizz::drawPlatform(game, i, false);
+    if (p.kind == fizz::Kind::Conveyor) fizz::drawConveyorBelt(game, i);
   }
-  for (int i = 0; i < kDots && dots; ++i) fizz::DrawDot(game, game.render.window, i, 0);
-  for (int i = 0; i < kDots && dots; ++i) fizz::DrawDot(game, game.render.window, i, 1);
+  for (int i = 0; i < kDots && dots; ++i) fizz::drawDot(game, game.render.window, i, 0);
+  for (int i = 0; i < kDots && dots; ++i) fizz::drawDot(game, game.render.window, i, 1);
   for (int w = 0; w < kWires; ++w) fizz::drawWire(game, game.render.window, w);
-  fizz::DrawHud(game);
+  fizz::drawHud(game);
 }
 
 void BM_BusyFrame(benchmark::State& state) {
@@ -155,10 +155,10 @@ BENCHMARK(BM_BusyFrameMemcpy)->Unit(benchmark::kMicrosecond);
 
 void BM_Dots_Surface(benchmark::State& state) {
   auto game = busyLevel();
-  game->render.window.resize(kW, kH, fizz::RGB(255, 255, 255));
+  game->render.window.resize(kW, kH, fizz::rgb(255, 255, 255));
   for (auto _ : state) {
-    for (int i = 0; i < kDots; ++i) fizz::DrawDot(*game, game->render.window, i, 0);
-    for (int i = 0; i < kDots; ++i) fizz::DrawDot(*game, game->render.window, i, 1);
+    for (int i = 0; i < kDots; ++i) fizz::drawDot(*game, game->render.window, i, 0);
+    for (int i = 0; i < kDots; ++i) fizz::drawDot(*game, game->render.window, i, 1);
     benchmark::DoNotOptimize(game->render.window.pixels());
     benchmark::ClobberMemory();
   }
@@ -170,7 +170,7 @@ struct GfxLine {
   Uint8 width, r, g, b;
 };
 
-// The lines the dots' two passes draw, as DrawDot computes them.
+// The lines the dots' two passes draw, as drawDot computes them.
 std::vector<GfxLine> dotLines(const fizz::Game& game) {
   std::vector<GfxLine> pass0, pass1;
   const auto pen = [](double w) { return static_cast<Uint8>(std::max(1.0, std::floor(w) < 1 ? 1.0 : std::nearbyint(w))); };
@@ -214,7 +214,7 @@ void BM_StaticRebuild(benchmark::State& state) {
   auto game = busyLevel();
   composeFrame(*game);
   for (auto _ : state) {
-    fizz::RenderStaticLayer(*game);
+    fizz::renderStaticLayer(*game);
     benchmark::DoNotOptimize(game->render.staticlayer.pixels());
     benchmark::ClobberMemory();
   }

@@ -49,12 +49,12 @@ const std::vector<WideLine>& wideLines() {
 }
 
 void BM_WideLines_Surface(benchmark::State& state) {
-  fizz::Surface s(kW, kH, fizz::RGB(255, 255, 255));
+  fizz::Surface s(kW, kH, fizz::rgb(255, 255, 255));
   const auto& lines = wideLines();
   for (auto _ : state) {
     for (const WideLine& l : lines) {
       s.penWidth = l.width;
-      s.line(l.x1, l.y1, l.x2, l.y2, fizz::RGB(l.r, l.g, l.b));
+      s.line(l.x1, l.y1, l.x2, l.y2, fizz::rgb(l.r, l.g, l.b));
     }
     benchmark::DoNotOptimize(s.pixels());
     benchmark::ClobberMemory();
@@ -88,7 +88,7 @@ void BM_WideLines_SdlGfx(benchmark::State& state) {
 BENCHMARK(BM_WideLines_SdlGfx)->Unit(benchmark::kMillisecond);
 
 void BM_FullCopy_Surface(benchmark::State& state) {
-  fizz::Surface src(kW, kH, fizz::RGB(10, 20, 30)), dst(kW, kH);
+  fizz::Surface src(kW, kH, fizz::rgb(10, 20, 30)), dst(kW, kH);
   for (auto _ : state) {
     dst.copyFrom(0, 0, kW, kH, src, 0, 0);
     benchmark::DoNotOptimize(dst.pixels());
@@ -119,9 +119,9 @@ bool dummyVideo() {
 }
 
 fizz::Surface testFrame() {
-  fizz::Surface frame(kW, kH, fizz::RGB(40, 80, 120));
+  fizz::Surface frame(kW, kH, fizz::rgb(40, 80, 120));
   frame.penWidth = 20;
-  for (int k = 0; k < 50; ++k) frame.line(k * 37, 0, kW - k * 37, kH, fizz::RGB(k * 5, 255 - k * 5, 90));
+  for (int k = 0; k < 50; ++k) frame.line(k * 37, 0, kW - k * 37, kH, fizz::rgb(k * 5, 255 - k * 5, 90));
   return frame;
 }
 

@@ -9,7 +9,7 @@ namespace fizz {
 
 using Rgb = uint32_t;  // 0x00BBGGRR
 
-constexpr Rgb RGB(int r, int g, int b) {
+constexpr Rgb rgb(int r, int g, int b) {
   return static_cast<Rgb>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 constexpr int redOf(Rgb c) { return static_cast<int>(c & 0xFF); }

@@ -8,7 +8,7 @@ namespace fizz {
 // The editor's keys and overlays arrive with the editor; the frame loop already calls here.
 void handleDuplicateKey(Game&, Host&) {}
 void handlePanelKeys(Game&, Host&) {}
-void DrawEditorOverlay(Game&) {}
+void drawEditorOverlay(Game&) {}
 void drawPanel(Game&) {}
 
 }  // namespace fizz

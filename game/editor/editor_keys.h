@@ -10,7 +10,7 @@ void handleDuplicateKey(Game& game, Host& host);
 // Shift with 1..6 presses a row of the selected object's property panel.
 void handlePanelKeys(Game& game, Host& host);
 // The create palette and its stock, drawn over the play area.
-void DrawEditorOverlay(Game& game);
+void drawEditorOverlay(Game& game);
 // The property panel of the selected object.
 void drawPanel(Game& game);
 

@@ -118,7 +118,7 @@ bool isStaticLayerKind(const Platform& p, bool excludeHydraulic) {
   }
 }
 
-int CreatePlatform(Game& game, float x, float y, float w, float h) {
+int createPlatform(Game& game, float x, float y, float w, float h) {
   Level& level = game.level;
   int i = searchStart(level.highestplatform);
   while (i <= kPlatformAllocLast && level.platforms[i].inuse) ++i;
@@ -141,13 +141,13 @@ int CreatePlatform(Game& game, float x, float y, float w, float h) {
   p.kind = Kind::Solid;
   p.playerplaced = toFlag(game.loop.mode == "gameedit");
 
-  BuildDrawOrder(game);
+  buildDrawOrder(game);
   rebuildCollisionGrid(game);
   layoutWindow(game);
   return i;
 }
 
-int CreateWire(Game& game, float x, float y) {
+int createWire(Game& game, float x, float y) {
   Level& level = game.level;
   int i = searchStart(level.highestwire);
   while (i <= kWireScanLast && level.wires[i].inuse) ++i;
@@ -208,7 +208,7 @@ void resetLevel(Game& game) {
   game.loop.settlecount = 30;
 }
 
-void SetDotCount(Game& game, int n) {
+void setDotCount(Game& game, int n) {
   // The Dot table holds kDotRows rows; a larger count would run the simulation off it.
   if (n > kDotRows) n = kDotRows;
   if (n < 0) n = 0;

@@ -157,11 +157,11 @@ inline bool isEffective(const Platform& p) {
 bool isStaticLayerKind(const Platform& p, bool excludeHydraulic);
 
 // ---- rows ----
-int CreatePlatform(Game& game, float x, float y, float w, float h);
-int CreateWire(Game& game, float x, float y);
+int createPlatform(Game& game, float x, float y, float w, float h);
+int createWire(Game& game, float x, float y);
 void clearLevel(Level& level);
 void resetLevel(Game& game);
-void SetDotCount(Game& game, int n);
+void setDotCount(Game& game, int n);
 void removePlayerPlaced(Level& level);
 void resetPalette(LevelInfo& info);
 

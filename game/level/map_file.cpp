@@ -183,7 +183,7 @@ struct Reader {
       if (auto v = parseInteger(value, INT32_MIN, INT32_MAX)) {
         if (*v > kDotRows || *v < 0)
           skip("maxb " + std::to_string(*v) + " is outside 0.." + std::to_string(kDotRows) + ", clamped");
-        SetDotCount(game, static_cast<int>(std::clamp<int64_t>(*v, 0, kDotRows)));
+        setDotCount(game, static_cast<int>(std::clamp<int64_t>(*v, 0, kDotRows)));
       } else {
         good = false;
       }
@@ -471,7 +471,7 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
   Reader reader{game, report};
   reader.run(text);
 
-  BuildDrawOrder(game);
+  buildDrawOrder(game);
   resetLevel(game);
   layoutWindow(game);
   rebuildCollisionGrid(game);

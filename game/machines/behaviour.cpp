@@ -115,10 +115,10 @@ void updateBehaviour(Game& game, int i) {
     p.laston = p.on;
     if (isStaticLayerKind(p, false)) {
       if (p.kind == Kind::LogicBox) {
-        if (game.render.staticOn) DrawPlatform(game, i, true);
-        PublishStaticLayer(game);
+        if (game.render.staticOn) drawPlatform(game, i, true);
+        publishStaticLayer(game);
       } else {
-        InvalidateStaticLayer(game, 2);
+        invalidateStaticLayer(game, 2);
       }
     }
   }

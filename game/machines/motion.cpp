@@ -117,7 +117,7 @@ void beginBinding(Game& game, int s) {
 }
 void endBinding(Game& game, int t) {
   game.level.platforms[t].hasattached = kTrue;
-  InvalidateStaticLayer(game, 2);
+  invalidateStaticLayer(game, 2);
   game.editor.attachMode = kFalse;
   playSound(game, "attach", 190, true, -1);
 }

@@ -40,7 +40,7 @@ void markerBox(Surface& s, double x, double y, double w, double h, Rgb c) {
   s.fillStyle = 1;
   s.penStyle = 0;
   s.penWidth = 4;
-  s.box(pix(x), pix(y), pix(x + w), pix(y + h), RGB(0, 0, 0));
+  s.box(pix(x), pix(y), pix(x + w), pix(y + h), rgb(0, 0, 0));
   s.penWidth = 2;
   s.box(pix(x), pix(y), pix(x + w), pix(y + h), c);
   s.penWidth = 1;
@@ -92,7 +92,7 @@ void drawFlow(Game& game, double ax, double ay, double bx, double by) {
   s.penStyle = 0;
   for (int i = 0; i <= n; ++i) {
     const double t = (roundToInt((50.0 * i + 2.0 * f) / (n + 2)) % 50) / 50.0;
-    s.dot(pix(t * ax + (1 - t) * bx), pix(t * ay + (1 - t) * by), RGB(80, 20, 20));
+    s.dot(pix(t * ax + (1 - t) * bx), pix(t * ay + (1 - t) * by), rgb(80, 20, 20));
   }
 }
 
@@ -112,22 +112,22 @@ void drawWire(Game& game, Surface& target, int w) {
   const LevelInfo& info = game.level.info;
   const double vx = info.viewx, vy = info.viewy;
   const int g = greyOf(game, wire);
-  const Rgb grey = RGB(g, g, g), litRed = RGB(190, g, g);
+  const Rgb grey = rgb(g, g, g), litRed = rgb(190, g, g);
   const bool both = placed(wire, 0) && placed(wire, 1);
   const double x0 = wire.px[0] + vx, y0 = wire.py[0] + vy, x1 = wire.px[1] + vx, y1 = wire.py[1] + vy;
 
   // The outline of a selected wire lies under everything else of it.
   if (!overlay && both && (selected || hasSelectedEnd(wire))) {
-    line(s, x0, y0, x1, y1, 10, 0, RGB(0, 0, 0));
-    line(s, x0, y0, x1, y1, 6, 0, RGB(255, 255, 255));
+    line(s, x0, y0, x1, y1, 10, 0, rgb(0, 0, 0));
+    line(s, x0, y0, x1, y1, 6, 0, rgb(255, 255, 255));
   }
 
   for (int e = 0; e < 2; ++e) {
     if (!placed(wire, e)) continue;
     const double ex = wire.px[e] + vx, ey = wire.py[e] + vy;
     if (game.editor.wireMode) {
-      dot(s, ex, ey, 10, RGB(0, 0, 0));
-      dot(s, ex, ey, 8, RGB(255, 255, 255));
+      dot(s, ex, ey, 10, rgb(0, 0, 0));
+      dot(s, ex, ey, 8, rgb(255, 255, 255));
     }
     double ax, ay;
     if (portAnchor(game, w, e, ax, ay)) {
@@ -137,9 +137,9 @@ void drawWire(Game& game, Surface& target, int w) {
       wire.py[2 + e] = static_cast<float>(ay);
       if (!overlay) {
         if (wire.ptflag[e] || selected) {
-          dot(s, ax, ay, 14, RGB(0, 0, 0));
-          const Rgb c = wire.ptflag[e] ? RGB(100, 100, 155)
-                        : (selected && game.render.selend == e) ? RGB(255, 255, 255) : RGB(100, 200, 255);
+          dot(s, ax, ay, 14, rgb(0, 0, 0));
+          const Rgb c = wire.ptflag[e] ? rgb(100, 100, 155)
+                        : (selected && game.render.selend == e) ? rgb(255, 255, 255) : rgb(100, 200, 255);
           dot(s, ax, ay, 10, c);
           line(s, ax, ay, ex, ey, 2, 0, grey);
         }
@@ -154,7 +154,7 @@ void drawWire(Game& game, Surface& target, int w) {
         if (!overlay) line(s, ex, ey, ax, ay, 1, 2, litRed);
       }
     }
-    dot(s, ex, ey, 4, RGB(50, 50, 50));
+    dot(s, ex, ey, 4, rgb(50, 50, 50));
   }
   // The segment lies over both ends' marks; lit, its dots flow from the brighter end.
   if (both) {
@@ -170,10 +170,10 @@ void drawWire(Game& game, Surface& target, int w) {
   for (int e = 0; e < 2; ++e) {
     if (!placed(wire, e)) continue;
     const double ex = wire.px[e] + vx, ey = wire.py[e] + vy;
-    if (wire.ptflag[e]) dot(s, ex, ey, 5, RGB(255, 255, 255));
+    if (wire.ptflag[e]) dot(s, ex, ey, 5, rgb(255, 255, 255));
     if (selected && game.render.selend == e) {
-      dot(s, ex, ey, 5, RGB(255, 255, 255));
-      dot(s, ex, ey, 4, RGB(100, 150, 255));
+      dot(s, ex, ey, 5, rgb(255, 255, 255));
+      dot(s, ex, ey, 4, rgb(100, 150, 255));
     }
   }
   s.penWidth = 1;
@@ -210,7 +210,7 @@ void drawPortMarkers(Game& game, int i) {
   }
   const bool twoPorts = logic && !pushbutton && !goal;
   if (twoPorts) w -= 16;
-  const Rgb outputColour = RGB(255, 159, 89), inputColour = RGB(255, 242, 0);
+  const Rgb outputColour = rgb(255, 159, 89), inputColour = rgb(255, 242, 0);
   const Rgb c = kind == PortKind::Output ? outputColour : inputColour;
   Surface& s = game.render.window;
   if (p.w > 10 && p.h > 10 && !logic) {

@@ -18,17 +18,17 @@ constexpr std::string_view kFalseInput = "*^False";
 // Redraws a logic box alone onto the static layer while that layer is the backdrop.
 void redrawOnStaticLayer(Game& game, int i) {
   if (!game.render.staticOn) return;
-  DrawPlatform(game, i, true);
-  PublishStaticLayer(game);
+  drawPlatform(game, i, true);
+  publishStaticLayer(game);
 }
 
 // A wire whose look changed: onto the static layer when it is in use, else a rebuild.
 void redrawWire(Game& game, int w) {
   if (game.render.staticOn) {
     drawWire(game, game.render.staticlayer, w);
-    PublishStaticLayer(game);
+    publishStaticLayer(game);
   } else {
-    InvalidateStaticLayer(game, 2);
+    invalidateStaticLayer(game, 2);
   }
 }
 
@@ -201,7 +201,7 @@ void updateWire(Game& game, int w) {
   if (wire.redraw > 0) {
     wire.redraw -= 1;
     if (wire.redraw < 1) {
-      if (!selected && wire.dirty) InvalidateStaticLayer(game, 2);
+      if (!selected && wire.dirty) invalidateStaticLayer(game, 2);
       wire.dirty = kFalse;
     }
   }
@@ -211,7 +211,7 @@ void updateWire(Game& game, int w) {
     if (wire.px[e] != wire.lastpx[e] || wire.py[e] != wire.lastpy[e]) {
       wire.lastpx[e] = wire.px[e];
       wire.lastpy[e] = wire.py[e];
-      if (w != game.editor.selwire && !wire.dirty && !hasSelectedEnd(wire)) InvalidateStaticLayer(game, 2);
+      if (w != game.editor.selwire && !wire.dirty && !hasSelectedEnd(wire)) invalidateStaticLayer(game, 2);
       wire.dirty = kTrue;
       wire.redraw = 15;
     }

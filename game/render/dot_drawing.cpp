@@ -14,7 +14,7 @@ namespace {
 int component(double v) { return std::clamp(roundToInt(v), 0, 255); }
 
 Rgb scaled(double k, double r, double g, double b) {
-  return RGB(component(k * r), component(k * g), component(k * b));
+  return rgb(component(k * r), component(k * g), component(k * b));
 }
 
 // A pen of width W: at least 1 (an integer part below 1 counts as 1), rounded half to even.
@@ -25,7 +25,7 @@ int penFor(double& w) {
 
 }  // namespace
 
-void DrawDot(Game& game, Surface& target, int i, int pass) {
+void drawDot(Game& game, Surface& target, int i, int pass) {
   const LoopState& loop = game.loop;
   const Dot& d = game.level.dots[i];
   if (!d.alive || loop.levelcomplete || loop.mode == "challenges" || loop.introcountdown > 0) return;

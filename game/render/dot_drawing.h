@@ -6,6 +6,6 @@ namespace fizz {
 struct Game;
 class Surface;
 
-void DrawDot(Game& game, Surface& target, int i, int pass);
+void drawDot(Game& game, Surface& target, int i, int pass);
 
 }  // namespace fizz

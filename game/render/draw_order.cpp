@@ -17,7 +17,7 @@ double area(const Platform& p) {
 
 }  // namespace
 
-void BuildDrawOrder(Game& game) {
+void buildDrawOrder(Game& game) {
   const Level& level = game.level;
   RenderState& r = game.render;
   const int last = std::min<int>(level.highestplatform, kPlatformScanLast);

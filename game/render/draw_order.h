@@ -6,6 +6,6 @@
 namespace fizz {
 struct Game;
 
-void BuildDrawOrder(Game& game);
+void buildDrawOrder(Game& game);
 
 }  // namespace fizz

@@ -43,10 +43,10 @@ void drawVolumeSlider(Surface& s, int left, int top, const Surface& icon, int vo
   s.penWidth = 1;
   s.penStyle = 0;
   s.fillStyle = 0;
-  s.fillColor = RGB(255, 255, 255);
-  s.box(left, top, left + w, top + h, RGB(150, 150, 150));
-  s.fillColor = RGB(200, 200, 200);
-  s.box(left, top, roundToInt(left + volume / 100.0 * w), top + h, RGB(150, 150, 150));
+  s.fillColor = rgb(255, 255, 255);
+  s.box(left, top, left + w, top + h, rgb(150, 150, 150));
+  s.fillColor = rgb(200, 200, 200);
+  s.box(left, top, roundToInt(left + volume / 100.0 * w), top + h, rgb(150, 150, 150));
 }
 
 bool over(const Game& game, int x, int y, const Surface& pic) {
@@ -76,7 +76,7 @@ void doubleFrame(Game& game, Surface& s, const LevelBox& b, int outer, int inner
   s.fillStyle = 1;
   s.penStyle = 0;
   s.penWidth = outer;
-  s.box(x1, y1, x2, y2, RGB(0, 0, 0));
+  s.box(x1, y1, x2, y2, rgb(0, 0, 0));
   s.penWidth = inner;
   s.box(x1, y1, x2, y2, colour);
   s.penWidth = 1;
@@ -95,7 +95,7 @@ void drawStatistics(Game& game, Surface& s, const Sprites& sp) {
 
 }  // namespace
 
-void DrawHud(Game& game) {
+void drawHud(Game& game) {
   if (game.loop.levelcomplete) return;
   RenderState& r = game.render;
   Surface& s = r.window;
@@ -111,12 +111,12 @@ void DrawHud(Game& game) {
   }
   if (mode == "game" || mode == "gameedit" || mode == "mapedit") drawSmallButtons(game, s, sp);
   if (game.editor.bandMode != 0)
-    doubleFrame(game, s, r.band, 4, 2, game.editor.bandMode == 1 ? RGB(180, 230, 255) : RGB(255, 130, 55));
-  if (game.editor.multiselect) doubleFrame(game, s, r.groupbox, 3, 1, RGB(255, 255, 255));
+    doubleFrame(game, s, r.band, 4, 2, game.editor.bandMode == 1 ? rgb(180, 230, 255) : rgb(255, 130, 55));
+  if (game.editor.multiselect) doubleFrame(game, s, r.groupbox, 3, 1, rgb(255, 255, 255));
   if (mode == "game") drawStatistics(game, s, sp);
 }
 
-void DrawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text) {
+void drawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text) {
   Surface& s = game.render.window;
   s.fontSize = size;
   s.textColor = outline;
@@ -126,18 +126,18 @@ void DrawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb out
   s.drawText(x, y, text);
 }
 
-void DrawMessages(Game& game) {
+void drawMessages(Game& game) {
   LoopState& loop = game.loop;
   if (loop.mode != "menu" && loop.escapeheld > 0) {
     Surface& s = game.render.window;
-    DrawOutlinedText(game, 30, 60, 12, RGB(255, 255, 255), RGB(200, 10, 10), "hold escape to exit to menu");
+    drawOutlinedText(game, 30, 60, 12, rgb(255, 255, 255), rgb(200, 10, 10), "hold escape to exit to menu");
     s.penStyle = 0;
     s.penWidth = 4;
-    s.line(30, 90, 210, 90, RGB(10, 10, 10));
-    s.line(30, 90, 30 + 6 * loop.escapeheld, 90, RGB(200, 10, 10));
+    s.line(30, 90, 210, 90, rgb(10, 10, 10));
+    s.line(30, 90, 30 + 6 * loop.escapeheld, 90, rgb(200, 10, 10));
     s.penWidth = 1;
   } else if (loop.goalreachededit) {
-    DrawOutlinedText(game, 30, 60, 12, RGB(240, 240, 255), RGB(20, 50, 90), "press finalize when you have the level solved");
+    drawOutlinedText(game, 30, 60, 12, rgb(240, 240, 255), rgb(20, 50, 90), "press finalize when you have the level solved");
     if (!loop.goalchimed) {
       playSound(game, "chaching", 100, false, -1);
       loop.goalchimed = kTrue;
@@ -145,13 +145,13 @@ void DrawMessages(Game& game) {
   }
 }
 
-void DrawNewsTicker(Game& game) {
+void drawNewsTicker(Game& game) {
   RenderState& r = game.render;
   r.tickerPos = static_cast<int16_t>(r.tickerPos + 1);
   if (r.tickerPos > 20000) r.tickerPos = 0;
   Surface& s = r.window;
   s.fontSize = 14;
-  s.textColor = RGB(0, 0, 0);
+  s.textColor = rgb(0, 0, 0);
   const int w = s.width();
   const int x = w - static_cast<int>(static_cast<int64_t>(r.tickerPos) * w / 1000);
   s.drawText(x, s.height() - s.textHeight() - 35, r.tickerText);

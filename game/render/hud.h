@@ -12,7 +12,7 @@ namespace fizz {
 struct Game;
 
 // The colour of the HUD's text: a dark grey that reads on every background tile.
-constexpr Rgb kHudTextColor = RGB(52, 56, 66);
+constexpr Rgb kHudTextColor = rgb(52, 56, 66);
 
 // The time shown for playtime frames: "mm:ss", seconds rounded half to even; the minutes
 // stop growing after 101.
@@ -20,13 +20,13 @@ std::string timeText(int playtime);
 // The efficiency shown: 100 - lost / maxdots x 100, rounded half to even, then "%".
 std::string efficiencyText(int lostdots, int maxdots);
 
-void DrawHud(Game& game);
+void drawHud(Game& game);
 // Text at (x, y) on the window with a one-pixel outline all round; the window's text colour
 // is colour afterwards.
-void DrawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text);
+void drawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text);
 // The Escape bar or the finalize message (the messages of the play modes).
-void DrawMessages(Game& game);
+void drawMessages(Game& game);
 // The news line along the bottom of the main menu.
-void DrawNewsTicker(Game& game);
+void drawNewsTicker(Game& game);
 
 }  // namespace fizz

@@ -4,7 +4,7 @@
 
 namespace fizz {
 
-void DrawIntroLogo(Game& game) {
+void drawIntroLogo(Game& game) {
   const int left = game.loop.introcountdown;
   if (left <= 0) return;
   RenderState& r = game.render;

@@ -14,7 +14,7 @@ namespace fizz {
 
 namespace {
 
-constexpr int kShadowIndex = 5000;  // DrawBlock's index for the shadow pass
+constexpr int kShadowIndex = 5000;  // drawBlock's index for the shadow pass
 constexpr int kTextureDigits = 11;
 
 Surface& surfaceFor(Game& game, bool toStatic) {
@@ -38,7 +38,7 @@ void maskedSprite(Surface& s, const Sprites& sp, double x, double y, int sprite,
   s.copyMasked(pix(x), pix(y), pic.width(), pic.height(), pic, sp.at(mask), 0, 0);
 }
 
-// Step 1 and 2 of DrawPlatform, shared with the shadow and the belt: false when the
+// Step 1 and 2 of drawPlatform, shared with the shadow and the belt: false when the
 // object is not drawn at all this time.
 bool visible(const Game& game, int index) {
   const Platform& p = game.level.platforms[index];
@@ -63,7 +63,7 @@ void drawBeltDots(Game& game, Surface& s, int index) {
   if (isEffective(p))
     phase = positiveMod(positiveMod(game.loop.longframecount, 12) * floorInt(p.power / 360.0 * 5 + 1), 12);
   const double x = p.x, y = p.y, w = p.w, h = p.h, vx = info.viewx, vy = info.viewy;
-  const Rgb c = RGB(60, 60, 60);
+  const Rgb c = rgb(60, 60, 60);
   s.penWidth = 4;
   s.penStyle = 0;
   const int nx = floorInt((w + phase) / 12), ny = floorInt((h + phase) / 12);
@@ -106,10 +106,10 @@ void drawPressureBar(Game& game, int index, double sx, double sy) {
   Surface& s = game.render.window;
   const double r = p.power == 0 ? 0 : static_cast<double>(std::min(p.param, p.power)) / p.power;
   s.fillStyle = 0;
-  s.fillColor = RGB(10, 200, 60);
+  s.fillColor = rgb(10, 200, 60);
   s.penWidth = 1;
   s.penStyle = 0;
-  if (p.param > 0) s.box(pix(sx + 2), pix(sy + 3), pix(sx + 2 + r * (p.w - 4)), pix(sy + 6), RGB(40, 120, 40));
+  if (p.param > 0) s.box(pix(sx + 2), pix(sy + 3), pix(sx + 2 + r * (p.w - 4)), pix(sy + 6), rgb(40, 120, 40));
 }
 
 struct HatchLook {
@@ -128,29 +128,29 @@ void drawHatch(Game& game, int index, Surface& s, double sx, double sy) {
   const bool eff = isEffective(p);
   HatchLook look{};
   switch (p.kind) {
-    case Kind::Water: look = {2, RGB(40, 40, 100), RGB(178, 178, 255)}; break;
+    case Kind::Water: look = {2, rgb(40, 40, 100), rgb(178, 178, 255)}; break;
     case Kind::Push:
-      look = eff ? HatchLook{4, RGB(110, 110, 110), RGB(188, 188, 188)} : HatchLook{4, RGB(150, 150, 150), RGB(228, 228, 228)};
+      look = eff ? HatchLook{4, rgb(110, 110, 110), rgb(188, 188, 188)} : HatchLook{4, rgb(150, 150, 150), rgb(228, 228, 228)};
       break;
     case Kind::Boost:
-      look = eff ? HatchLook{4, RGB(66, 164, 66), RGB(120, 148, 120)} : HatchLook{4, RGB(180, 210, 180), RGB(220, 255, 220)};
+      look = eff ? HatchLook{4, rgb(66, 164, 66), rgb(120, 148, 120)} : HatchLook{4, rgb(180, 210, 180), rgb(220, 255, 220)};
       break;
     case Kind::Sludge:
-      look = eff ? HatchLook{4, RGB(164, 66, 66), RGB(148, 120, 120)} : HatchLook{4, RGB(210, 180, 180), RGB(255, 220, 220)};
+      look = eff ? HatchLook{4, rgb(164, 66, 66), rgb(148, 120, 120)} : HatchLook{4, rgb(210, 180, 180), rgb(255, 220, 220)};
       break;
     case Kind::InArea: {
       // The in-area's hatch brightens as dots are counted toward its threshold.
       const int g = std::clamp(p.power == 0 ? 111 : roundToInt(static_cast<double>(p.param) / p.power * 40 + 111), 0, 255);
-      look = {6, RGB(30, 200, 30), RGB(80, g, 80)};
+      look = {6, rgb(30, 200, 30), rgb(80, g, 80)};
       if (p.on) {
-        look.outline = RGB(30, g / 4, 30);
+        look.outline = rgb(30, g / 4, 30);
         s.penWidth = 2;
       }
       break;
     }
     case Kind::NoBuild:
       // Simple detail has no picture for no-build areas: a red-grey hatch like the others.
-      look = {6, RGB(150, 96, 96), RGB(196, 150, 150)};
+      look = {6, rgb(150, 96, 96), rgb(196, 150, 150)};
       break;
     default: return;
   }
@@ -184,7 +184,7 @@ void drawMachine(Game& game, int index, bool toStatic, double sx, double sy) {
       if (body) {
         s.penWidth = 1;
         s.line(pix(sx + 5 + p.dx + p.w / 2.0), pix(sy + 5 + p.dy + p.h / 2.0), pix(sx + 5 + p.w / 2.0),
-               pix(sy + 5 + p.h / 2.0), RGB(150, 130, 130));
+               pix(sy + 5 + p.h / 2.0), rgb(150, 130, 130));
         maskedSprite(s, sp, sx + 5, sy + 5, slot::kHydraulicBase, slot::kHydraulicBase + 1);
         maskedSprite(s, sp, sx + 5 + p.dx, sy + 5 + p.dy, slot::kHydraulicHead, slot::kHydraulicHead + 1);
       }
@@ -196,7 +196,7 @@ void drawMachine(Game& game, int index, bool toStatic, double sx, double sy) {
       if (body) {
         s.penWidth = isSelected(game, index) ? 2 : 1;
         s.circle(pix(sx), pix(sy), pix(std::sqrt(static_cast<double>(p.dx) * p.dx + static_cast<double>(p.dy) * p.dy)),
-                 RGB(150, 130, 130));
+                 rgb(150, 130, 130));
         maskedSprite(s, sp, sx, sy, slot::kHub, slot::kHub + 1);
       }
       if (head)
@@ -234,7 +234,7 @@ void drawLogicBox(Game& game, int index, bool toStatic, double sx, double sy) {
     if (selected) {
       s.penWidth = 3;
       s.fillStyle = 1;
-      s.box(pix(sx), pix(sy), pix(sx + 30), pix(sy + 30), RGB(10, 10, 100));
+      s.box(pix(sx), pix(sy), pix(sx + 30), pix(sy + 30), rgb(10, 10, 100));
     }
     return;
   }
@@ -250,28 +250,28 @@ void drawLogicBox(Game& game, int index, bool toStatic, double sx, double sy) {
   if (r >= 0) {
     s.penWidth = 1;
     s.fillStyle = 0;
-    s.fillColor = RGB(255, 200, 200);
-    s.box(qx + 13, qy + 1, pix(qx + 13 + r * 34), qy + 9, RGB(200, 150, 150));
+    s.fillColor = rgb(255, 200, 200);
+    s.box(qx + 13, qy + 1, pix(qx + 13 + r * 34), qy + 9, rgb(200, 150, 150));
     if (p.on) {
       s.penWidth = 2;
       s.fillStyle = 1;
-      s.box(qx + 13, qy + 1, pix(qx + 13 + r * 34), qy + 9, RGB(100, 0, 0));
+      s.box(qx + 13, qy + 1, pix(qx + 13 + r * 34), qy + 9, rgb(100, 0, 0));
     }
   }
   if (selected) {
     s.penWidth = 2;
     s.fillStyle = 1;
-    s.box(qx, qy, qx + 61, qy + 11, p.on ? RGB(170, 30, 60) : RGB(30, 30, 60));
+    s.box(qx, qy, qx + 61, qy + 11, p.on ? rgb(170, 30, 60) : rgb(30, 30, 60));
   }
   const Surface& label = sp.at(logicLabelSlot(p));
-  s.copyKeyed(qx + (61 - label.width()) / 2, qy + 1, label.width(), label.height(), label, 0, 0, RGB(247, 247, 247));
+  s.copyKeyed(qx + (61 - label.width()) / 2, qy + 1, label.width(), label.height(), label, 0, 0, rgb(247, 247, 247));
 }
 
 void drawLabel(Game& game, int index, bool toStatic, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   Surface& s = surfaceFor(game, toStatic);
   s.fontSize = p.power / 300.0 * 60 + 6;
-  s.textColor = RGB(220, 220, 220);
+  s.textColor = rgb(220, 220, 220);
   s.drawText(pix(sx + 1), pix(sy + 1), p.text);
   s.textColor = p.color;
   s.drawText(pix(sx), pix(sy), p.text);
@@ -285,7 +285,7 @@ void drawFanCone(Game& game, int index, Surface& s) {
   const double vx = game.level.info.viewx, vy = game.level.info.viewy;
   s.penWidth = 2;
   s.penStyle = 0;
-  const Rgb grey = RGB(60, 60, 60);
+  const Rgb grey = rgb(60, 60, 60);
   s.line(pix(c.ax + vx), pix(c.ay + vy), pix(c.bx + vx), pix(c.by + vy), grey);
   s.line(pix(c.ax + vx), pix(c.ay + vy), pix(c.cx + vx), pix(c.cy + vy), grey);
   s.line(pix(c.bx + vx), pix(c.by + vy), pix(c.cx + vx), pix(c.cy + vy), grey);
@@ -302,8 +302,8 @@ void drawSelectionMarks(Game& game, int index, Surface& s, double sx, double sy)
   const double w = p.w, h = p.h;
   if (!isFixedSizeKind(p)) {
     s.penWidth = 2;
-    box(sx, sy, sx + w, sy + h, RGB(32, 32, 64));
-    const Rgb handle = RGB(96, 32, 32);
+    box(sx, sy, sx + w, sy + h, rgb(32, 32, 64));
+    const Rgb handle = rgb(96, 32, 32);
     box(sx - 5, sy - 5, sx, sy, handle);
     box(sx - 5, sy + h, sx, sy + h + 5, handle);
     box(sx + w + 5, sy - 5, sx + w, sy, handle);
@@ -314,11 +314,11 @@ void drawSelectionMarks(Game& game, int index, Surface& s, double sx, double sy)
     const double cx = sx + w / 2 + k, cy = sy + h / 2 + k;
     const double hx = cx + p.dx, hy = cy + p.dy;
     s.penWidth = 8;
-    s.dot(pix(cx), pix(cy), RGB(96, 32, 32));
+    s.dot(pix(cx), pix(cy), rgb(96, 32, 32));
     s.penWidth = 2;
-    s.line(pix(hx), pix(hy), pix(cx), pix(cy), RGB(64, 32, 32));
+    s.line(pix(hx), pix(hy), pix(cx), pix(cy), rgb(64, 32, 32));
     s.penWidth = 6;
-    s.dot(pix(hx), pix(hy), RGB(128, 32, 32));
+    s.dot(pix(hx), pix(hy), rgb(128, 32, 32));
   }
   s.penStyle = 0;
 }
@@ -362,7 +362,7 @@ int pushArrowFrame(double dx, double dy) {
   return dx >= 0 ? 2 : 6;
 }
 
-int ChooseVariant(Game& game, int index, double i, double j) {
+int chooseVariant(Game& game, int index, double i, double j) {
   if (index < 0 || index == kShadowIndex || index >= kPlatformRows) return 0;
   Platform& p = game.level.platforms[index];
   if (p.texture.empty()) fillTexture(game, p);
@@ -398,7 +398,7 @@ int ChooseVariant(Game& game, int index, double i, double j) {
   return digitAt(t, roundToInt(s));
 }
 
-void DrawSimpleBlock(Game& game, double sx, double sy, double w, double h, int n, bool toStatic) {
+void drawSimpleBlock(Game& game, double sx, double sy, double w, double h, int n, bool toStatic) {
   if (n >= 5 && n <= 9) return;  // areas show their hatched boxes instead
   Surface& s = surfaceFor(game, toStatic);
   const Sprites& sp = game.render.sprites;
@@ -429,10 +429,10 @@ void DrawSimpleBlock(Game& game, double sx, double sy, double w, double h, int n
   put(20, 0, 10, 10, sx + w - 9, sy);
 }
 
-void DrawBlock(Game& game, double sx, double sy, double w, double h, int t, bool toStatic, int index) {
+void drawBlock(Game& game, double sx, double sy, double w, double h, int t, bool toStatic, int index) {
   const bool shadow = index == kShadowIndex;
   if (!shadow && game.settings.blockdetail == 1) {
-    DrawSimpleBlock(game, sx, sy, w, h, t, toStatic);
+    drawSimpleBlock(game, sx, sy, w, h, t, toStatic);
     return;
   }
   int b = slot::kTileSetBase + 10 + 100 * t;  // border sprites; fills 10 below, masks 10 above
@@ -454,12 +454,12 @@ void DrawBlock(Game& game, double sx, double sy, double w, double h, int t, bool
     for (double px = 0; px <= w; px += 60)
       for (double py = 0; py <= h; py += 60) {
         const int cw = pix(std::min(60.0, w - px)), ch = pix(std::min(60.0, h - py));
-        if (cw > 0 && ch > 0) s.copyFrom(pix(sx + px), pix(sy + py), cw, ch, sp.at(b - 10 + ChooseVariant(game, index, px, py)), 0, 0);
+        if (cw > 0 && ch > 0) s.copyFrom(pix(sx + px), pix(sy + py), cw, ch, sp.at(b - 10 + chooseVariant(game, index, px, py)), 0, 0);
       }
 
   if (w > 10)
     for (int k = 0;; ++k) {
-      const int v = ChooseVariant(game, index, k, 0);
+      const int v = chooseVariant(game, index, k, 0);
       piece(v, 20, 40, 20, 20, sx + 20 * k, sy + h - 19);
       if (!shadow) piece(v, 20, 0, 20, 21, sx + 20 * k, sy);
       if (!(20 * (k + 2) <= w)) break;
@@ -471,13 +471,13 @@ void DrawBlock(Game& game, double sx, double sy, double w, double h, int t, bool
   for (int k = 0;; ++k) {
     last = k;
     if (h > 10) {
-      const int v = ChooseVariant(game, index, k, 0);
+      const int v = chooseVariant(game, index, k, 0);
       if (!shadow) piece(v, 0, 20, 21, 20, sx, sy + 20 * k + 1);
       piece(v, 40, 20, 20, 20, sx + w - 19, sy + 20 * k + 1);
     }
     if (!(20 * (k + 2) <= h)) break;
   }
-  const int v = ChooseVariant(game, index, last, 0);
+  const int v = chooseVariant(game, index, last, 0);
 
   if (!shadow)
     for (double i = 0; i <= w - 41; i += 20)
@@ -499,19 +499,19 @@ void DrawBlock(Game& game, double sx, double sy, double w, double h, int t, bool
   s.copyMasked(pix(ix), pix(iy), 20, 20, sp.at(sprite), sp.at(b - 8), 20 * frame, 0);
 }
 
-void DrawShadow(Game& game, int index, bool toStatic) {
+void drawShadow(Game& game, int index, bool toStatic) {
   const Platform& p = game.level.platforms[index];
   if (!isSolidKind(p.kind) || p.playerplaced || !visible(game, index)) return;
-  DrawBlock(game, static_cast<double>(p.x) + game.level.info.viewx + 5, static_cast<double>(p.y) + game.level.info.viewy + 5,
+  drawBlock(game, static_cast<double>(p.x) + game.level.info.viewx + 5, static_cast<double>(p.y) + game.level.info.viewy + 5,
             p.w, p.h, 0, toStatic, kShadowIndex);
 }
 
-void DrawConveyorBelt(Game& game, int index) {
+void drawConveyorBelt(Game& game, int index) {
   if (game.level.platforms[index].kind != Kind::Conveyor || !visible(game, index)) return;
   drawBeltDots(game, game.render.window, index);
 }
 
-void DrawPlatform(Game& game, int index, bool toStatic) {
+void drawPlatform(Game& game, int index, bool toStatic) {
   if (index < 0 || index >= kPlatformRows || !visible(game, index)) return;
   const Platform& p = game.level.platforms[index];
   Surface& s = surfaceFor(game, toStatic);
@@ -524,20 +524,20 @@ void DrawPlatform(Game& game, int index, bool toStatic) {
   switch (p.kind) {
     case Kind::LogicBox: drawLogicBox(game, index, toStatic, sx, sy); break;
     case Kind::Solid: case Kind::Ice: case Kind::Trampoline:
-      DrawBlock(game, sx, sy, p.w, p.h, tileSetOf(p.kind), toStatic, index);
+      drawBlock(game, sx, sy, p.w, p.h, tileSetOf(p.kind), toStatic, index);
       break;
     case Kind::Conveyor:
       drawBeltDots(game, s, index);
-      DrawBlock(game, sx, sy, p.w, p.h, 2, toStatic, index);
+      drawBlock(game, sx, sy, p.w, p.h, 2, toStatic, index);
       drawConveyorArrows(game, index, toStatic, sx, sy);
       break;
     case Kind::Button:
-      DrawBlock(game, sx, sy, p.w, p.h, 4, toStatic, index);
+      drawBlock(game, sx, sy, p.w, p.h, 4, toStatic, index);
       drawPressureBar(game, index, sx, sy);
       break;
     case Kind::Push: case Kind::Sludge: case Kind::Boost: case Kind::InArea: case Kind::NoBuild:
       drawHatch(game, index, s, sx, sy);
-      DrawBlock(game, sx, sy, p.w, p.h, tileSetOf(p.kind), toStatic, index);
+      drawBlock(game, sx, sy, p.w, p.h, tileSetOf(p.kind), toStatic, index);
       break;
     case Kind::Water: drawHatch(game, index, s, sx, sy); break;
     case Kind::Repel: maskedSprite(s, sp, sx, sy, slot::kRepel, slot::kRepel + 1); break;

@@ -5,7 +5,7 @@
 // 60 x 60 fill pictures copied opaquely, then 20-pixel border pieces, centre pieces and
 // corners copied through their masks. A block of w x h covers (w + 1) x (h + 1) pixels.
 // Pieces of 10- and 20-pixel blocks are cut from the corners. Each piece's variant comes
-// from ChooseVariant, which depends only on the piece's position and the row's `texture`,
+// from chooseVariant, which depends only on the piece's position and the row's `texture`,
 // so a block looks the same in every frame. Area kinds have no fill: their border pictures
 // carry the hatch, with an arrow (push) or an icon (the other areas) in the middle.
 //
@@ -21,19 +21,19 @@ namespace fizz {
 struct Game;
 
 // Draws object index onto the static layer (toStatic) or the window.
-void DrawPlatform(Game& game, int index, bool toStatic);
+void drawPlatform(Game& game, int index, bool toStatic);
 // The drop shadow of object index.
-void DrawShadow(Game& game, int index, bool toStatic);
+void drawShadow(Game& game, int index, bool toStatic);
 // A block kind at screen point (sx, sy), size w x h, from tile set tileSet; index is the
 // object (5000: the shadow pass).
-void DrawBlock(Game& game, double sx, double sy, double w, double h, int tileSet, bool toStatic, int index);
+void drawBlock(Game& game, double sx, double sy, double w, double h, int tileSet, bool toStatic, int index);
 // Simple block detail: the opaque 10-pixel frame of slot number (0..4), or the masked
 // sprite number (50..499) at its own size; the area sets draw nothing here.
-void DrawSimpleBlock(Game& game, double sx, double sy, double w, double h, int number, bool toStatic);
+void drawSimpleBlock(Game& game, double sx, double sy, double w, double h, int number, bool toStatic);
 // The variant digit for piece (i, j) of object index.
-int ChooseVariant(Game& game, int index, double i, double j);
+int chooseVariant(Game& game, int index, double i, double j);
 // The moving dots of a conveyor's belt, drawn over the static picture each frame.
-void DrawConveyorBelt(Game& game, int index);
+void drawConveyorBelt(Game& game, int index);
 
 // The push arrow's frame for vector (dx, dy): 0 up, then clockwise in eighths.
 int pushArrowFrame(double dx, double dy);

@@ -23,12 +23,12 @@ int backgroundSlot(const Game& game) {
 // Under a missing tile picture: a plain colour per mode, so a run without the asset
 // folder still shows which mode it is in.
 Rgb backdropColor(const Game& game) {
-  if (game.loop.levelcomplete) return RGB(226, 232, 214);
+  if (game.loop.levelcomplete) return rgb(226, 232, 214);
   const std::string& m = game.loop.mode;
-  if (m == "game") return RGB(222, 230, 236);
-  if (m == "gameedit") return RGB(230, 236, 222);
-  if (m == "mapedit") return RGB(236, 230, 222);
-  return RGB(214, 226, 234);
+  if (m == "game") return rgb(222, 230, 236);
+  if (m == "gameedit") return rgb(230, 236, 222);
+  if (m == "mapedit") return rgb(236, 230, 222);
+  return rgb(214, 226, 234);
 }
 
 void sizeToDrawingArea(const Game& game, Surface& s) {
@@ -40,7 +40,7 @@ constexpr int kLogoWidth = 265, kLogoHeight = 100;
 
 }  // namespace
 
-void RenderBackground(Game& game) {
+void renderBackground(Game& game) {
   RenderState& r = game.render;
   // The pictures are read the first time a backdrop is needed (start-up builds one).
   if (!r.sprites.loaded && !game.folders.app.empty()) loadSprites(game);
@@ -60,9 +60,9 @@ void RenderBackground(Game& game) {
   r.backdropIsStatic = kFalse;
 }
 
-void RenderStaticLayer(Game& game) {
+void renderStaticLayer(Game& game) {
   RenderState& r = game.render;
-  if (r.background.width() != r.drawwidth || r.background.height() != r.drawheight) RenderBackground(game);
+  if (r.background.width() != r.drawwidth || r.background.height() != r.drawheight) renderBackground(game);
   sizeToDrawingArea(game, r.staticlayer);
   r.staticlayer.copyFrom(0, 0, r.background.width(), r.background.height(), r.background, 0, 0);
 
@@ -72,11 +72,11 @@ void RenderStaticLayer(Game& game) {
   };
   if (!game.loop.levelcomplete)
     for (int i = 0; i <= level.highestplatform && i <= kPlatformScanLast; ++i)
-      if (drawnStatic(level.platforms[i], i)) DrawShadow(game, i, true);
+      if (drawnStatic(level.platforms[i], i)) drawShadow(game, i, true);
   for (int k = 0; k < r.drawcount; ++k) {
     const int i = r.draworder[k];
     if (i < 0) break;
-    if (drawnStatic(level.platforms[i], i)) DrawPlatform(game, i, true);
+    if (drawnStatic(level.platforms[i], i)) drawPlatform(game, i, true);
   }
   for (int w = 0; w <= level.highestwire && w <= kWireScanLast; ++w) {
     const Wire& wire = level.wires[w];
@@ -86,20 +86,20 @@ void RenderStaticLayer(Game& game) {
   r.staticFresh = kTrue;
 }
 
-void InvalidateStaticLayer(Game& game, int n) {
+void invalidateStaticLayer(Game& game, int n) {
   RenderState& r = game.render;
   if (r.staticCountdown != 0) return;
   r.staticOn = kFalse;
   r.staticCountdown = static_cast<int16_t>(n);
 }
 
-void PublishStaticLayer(Game& game) { game.render.staticFresh = kTrue; }
+void publishStaticLayer(Game& game) { game.render.staticFresh = kTrue; }
 
-void BeginFrame(Game& game) {
+void beginFrame(Game& game) {
   RenderState& r = game.render;
   const LevelInfo& info = game.level.info;
   if (r.background.width() != r.drawwidth || r.background.height() != r.drawheight) {
-    RenderBackground(game);
+    renderBackground(game);
     r.staticOn = kFalse;
   }
   if (info.viewx != r.lastviewx || info.viewy != r.lastviewy) {
@@ -111,7 +111,7 @@ void BeginFrame(Game& game) {
     r.backdropIsStatic = kFalse;
   } else if (!r.staticOn) {
     r.staticOn = kTrue;
-    RenderStaticLayer(game);
+    renderStaticLayer(game);
   }
   if (r.staticFresh) {
     r.backdropIsStatic = kTrue;

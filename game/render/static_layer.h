@@ -3,7 +3,7 @@
 // moving objects per frame.
 //
 // staticOn says the static layer is the window's backdrop. Scrolling switches it off for
-// every frame the view moves; the first still frame rebuilds it. InvalidateStaticLayer(n)
+// every frame the view moves; the first still frame rebuilds it. invalidateStaticLayer(n)
 // switches it off at once and schedules a second rebuild n frames later; every change of
 // an object's look calls it.
 #pragma once
@@ -12,15 +12,15 @@ namespace fizz {
 struct Game;
 
 // Sizes the background to the drawing area and fills it for the current mode.
-void RenderBackground(Game& game);
+void renderBackground(Game& game);
 // Rebuilds the static layer and marks it fresh.
-void RenderStaticLayer(Game& game);
+void renderStaticLayer(Game& game);
 // If no rebuild is scheduled: staticOn off, and a rebuild in n frames.
-void InvalidateStaticLayer(Game& game, int n);
+void invalidateStaticLayer(Game& game, int n);
 // The current static layer becomes the backdrop at the next drawn frame.
-void PublishStaticLayer(Game& game);
+void publishStaticLayer(Game& game);
 // The first drawing step of a frame: the static layer's bookkeeping, then the window is
 // cleared to its backdrop.
-void BeginFrame(Game& game);
+void beginFrame(Game& game);
 
 }  // namespace fizz

@@ -44,13 +44,13 @@ enum class CopyOp : uint8_t {
 class Surface {
  public:
   Surface() = default;
-  Surface(int width, int height, Rgb fill = RGB(0, 0, 0));
+  Surface(int width, int height, Rgb fill = rgb(0, 0, 0));
 
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
   // Resizes to width x height; the content is cleared to fill.
-  void resize(int width, int height, Rgb fill = RGB(0, 0, 0));
+  void resize(int width, int height, Rgb fill = rgb(0, 0, 0));
 
   // Raw pixels, 0x00RRGGBB, row after row, pitch() bytes per row.
   uint32_t* pixels() { return pixels_.data(); }
@@ -64,8 +64,8 @@ class Surface {
   int penWidth = 1;
   int penStyle = 0;
   int fillStyle = 1;
-  Rgb fillColor = RGB(0, 0, 0);
-  Rgb textColor = RGB(0, 0, 0);
+  Rgb fillColor = rgb(0, 0, 0);
+  Rgb textColor = rgb(0, 0, 0);
   double fontSize = 12;
   int curx = 0, cury = 0;
   std::filesystem::path fontFile;  // empty: the default font (see setDefaultFont)

@@ -13,6 +13,7 @@
 #include "machines/wire_logic.h"
 #include "render/dot_drawing.h"
 #include "render/hud.h"
+#include "render/intro.h"
 #include "render/platform_drawing.h"
 #include "render/static_layer.h"
 #include "shell/host.h"
@@ -84,7 +85,7 @@ void watchDropShadows(Frame& f) {
   Game& game = f.game;
   if (game.settings.dropshadow != game.loop.dropshadowSeen) {
     game.loop.dropshadowSeen = game.settings.dropshadow;
-    InvalidateStaticLayer(game, 2);
+    invalidateStaticLayer(game, 2);
   }
 }
 
@@ -124,7 +125,7 @@ void countScores(Frame& f) {
 }
 
 void beginDrawing(Frame& f) {
-  if (f.draw) BeginFrame(f.game);
+  if (f.draw) beginFrame(f.game);
 }
 
 void countFramesPerSecond(Frame& f) {
@@ -196,8 +197,8 @@ void runObjects(Frame& f) {
     if (!f.hold) updateBehaviour(game, i);
     const Platform& p = game.level.platforms[i];
     if (p.inuse && !p.hasattached && f.draw) {
-      if (!(game.render.staticOn && isStaticLayerKind(p, false))) DrawPlatform(game, i, false);
-      if (p.kind == Kind::Conveyor) DrawConveyorBelt(game, i);
+      if (!(game.render.staticOn && isStaticLayerKind(p, false))) drawPlatform(game, i, false);
+      if (p.kind == Kind::Conveyor) drawConveyorBelt(game, i);
     }
     if (game.editor.wireMode) drawPortMarkers(game, i);
   });
@@ -207,7 +208,7 @@ void drawCarried(Frame& f) {
   Game& game = f.game;
   if (!f.draw || !(game.render.movingCountdown > 0 || !game.render.staticOn)) return;
   forEachDrawn(game, [&](int i) {
-    if (game.level.platforms[i].hasattached) DrawPlatform(game, i, false);
+    if (game.level.platforms[i].hasattached) drawPlatform(game, i, false);
   });
 }
 
@@ -216,7 +217,7 @@ void drawMultiSelection(Frame& f) {
   if (!f.draw || !game.editor.multiselect) return;
   for (int i = 0; i <= game.level.highestplatform && i <= kPlatformScanLast; ++i) {
     const Platform& p = game.level.platforms[i];
-    if (p.inuse && p.selected) DrawPlatform(game, i, false);
+    if (p.inuse && p.selected) drawPlatform(game, i, false);
   }
 }
 
@@ -236,11 +237,11 @@ void runDots(Frame& f) {
   for (int i = 0; i < n; ++i) {
     if (!game.level.dots[i].alive) continue;
     if (!f.hold) stepDot(game, i);
-    if (f.draw) DrawDot(game, window, i, 0);
+    if (f.draw) drawDot(game, window, i, 0);
   }
   if (f.draw)
     for (int i = 0; i < n; ++i)
-      if (game.level.dots[i].alive) DrawDot(game, window, i, 1);
+      if (game.level.dots[i].alive) drawDot(game, window, i, 1);
 }
 
 void watchPickModes(Frame& f) {
@@ -250,7 +251,7 @@ void watchPickModes(Frame& f) {
   if (now == e.lastPickModes) return;
   e.lastPickModes = now;
   if (now != 0) playSound(game, "wireattach", 100, false, -1);
-  InvalidateStaticLayer(game, 2);
+  invalidateStaticLayer(game, 2);
   layoutWindow(game);
 }
 
@@ -330,7 +331,7 @@ void countDownStatic(Frame& f) {
   RenderState& r = f.game.render;
   if (r.staticCountdown > 0) {
     r.staticCountdown -= 1;
-    if (r.staticCountdown == 0) RenderStaticLayer(f.game);
+    if (r.staticCountdown == 0) renderStaticLayer(f.game);
   }
 }
 
@@ -339,11 +340,11 @@ void runRecorder(Frame& f) { recordFrame(f.game); }
 void drawOverlays(Frame& f) {
   if (!f.draw) return;
   Game& game = f.game;
-  DrawHud(game);
-  DrawEditorOverlay(game);
+  drawHud(game);
+  drawEditorOverlay(game);
   drawPanel(game);
-  DrawMessages(game);
-  if (game.loop.mode == "menu") DrawNewsTicker(game);
+  drawMessages(game);
+  if (game.loop.mode == "menu") drawNewsTicker(game);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "game.h"
 #include "level/level.h"
 #include "level/map_file.h"
-#include "render/intro.h"
 #include "render/static_layer.h"
 #include "shell/frame_loop.h"
 #include "sim/collision_grid.h"
@@ -31,7 +30,7 @@ void enterMenu(Game& game) {
   // The menu's live level: one spout, now and then two, pouring from the top corners.
   Rng& rng = game.rng;
   if (floorInt(rng.rnd() * 30) == 0) {
-    const int i = CreatePlatform(game, 10, 10, 10, 10);
+    const int i = createPlatform(game, 10, 10, 10, 10);
     game.level.platforms[i].kind = Kind::Spout;
   }
   bool first = true;
@@ -53,7 +52,6 @@ void enterMenu(Game& game) {
   game.sim.floory = static_cast<int16_t>(std::min(2 * game.render.drawheight, 32767));
 }
 void pressMenuButton(Game&) {}
-void drawIntroLogo(Game& game) { DrawIntroLogo(game); }
 
 void prepareMode(Game& game, bool keepStock) {
   layoutWindow(game);
@@ -71,7 +69,7 @@ void prepareMode(Game& game, bool keepStock) {
     auto& info = game.level.info;
     for (int k = 0; k <= kAllowanceScanLast; ++k) info.amtleft[k] = info.amt[k];
   }
-  InvalidateStaticLayer(game, 2);
+  invalidateStaticLayer(game, 2);
   rebuildCollisionGrid(game);  // the selection is gone: nothing moves with the mouse now
   resetLevel(game);
   game.editor.createtool.clear();

@@ -16,7 +16,5 @@ void enterMenu(Game& game);
 void showMainMenu(Game& game);
 // Presses the on-screen menu button, if it is shown (the Escape key).
 void pressMenuButton(Game& game);
-// One band of the intro logo while the intro plays.
-void drawIntroLogo(Game& game);
 
 }  // namespace fizz

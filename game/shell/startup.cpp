@@ -26,7 +26,7 @@ constexpr const char* kSection = "Settings";
 void loadSettings(Game& game, const SettingsStore& store) {
   SettingsState& s = game.settings;
   s.blockdetail = 0;
-  InvalidateStaticLayer(game, 2);
+  invalidateStaticLayer(game, 2);
   s.dropshadow = static_cast<int16_t>(store.getInt(kApp, kSection, "dropshadow", 1) != 0 ? 1 : 0);
   s.showfps = static_cast<int16_t>(store.getInt(kApp, kSection, "showfps", 0) != 0 ? 1 : 0);
   s.fullscreen = static_cast<int16_t>(store.getInt(kApp, kSection, "fullscreen", 1));
@@ -56,7 +56,7 @@ void startGame(Game& game, Host& host, const SettingsStore& store, std::optional
   placeStartupDots(game);  // maxdots = 100 and the first burst
 
   resetPalette(level.info);
-  RenderBackground(game);
+  renderBackground(game);
   game.editor.selplatform = -1;
   game.editor.selwire = -1;
   game.editor.bandMode = 0;
@@ -87,6 +87,6 @@ void exitGame(Game& game) {
   game.loop.exitImmediately = kTrue;
 }
 
-std::string Text2String(const std::filesystem::path& path) { return readFileBytes(path).value_or(""); }
+std::string text2String(const std::filesystem::path& path) { return readFileBytes(path).value_or(""); }
 
 }  // namespace fizz

@@ -32,6 +32,6 @@ bool closeWindow(Game& game);
 void exitGame(Game& game);
 
 // The whole text of a file; empty when it is missing or cannot be read.
-std::string Text2String(const std::filesystem::path& path);
+std::string text2String(const std::filesystem::path& path);
 
 }  // namespace fizz

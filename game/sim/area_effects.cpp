@@ -207,7 +207,7 @@ void drawFan(Game& game, const Platform& p, bool hovered, const Screen& s) {
     const FanCone c = fanCone(p, 10);
     out.penWidth = 1;
     out.penStyle = 0;
-    const Rgb grey = RGB(160, 160, 160);
+    const Rgb grey = rgb(160, 160, 160);
     out.line(s.x(c.ax), s.y(c.ay), s.x(c.bx), s.y(c.by), grey);
     out.line(s.x(c.ax), s.y(c.ay), s.x(c.cx), s.y(c.cy), grey);
     out.line(s.x(c.bx), s.y(c.by), s.x(c.cx), s.y(c.cy), grey);
@@ -230,7 +230,7 @@ void drawFan(Game& game, const Platform& p, bool hovered, const Screen& s) {
     const double theta = 2 * kPi * a / 360;
     const double h = std::sqrt(ex * ex + ey * ey) / 3;
     const int g = roundToInt(180 * f + 50);
-    const Rgb colour = effective ? RGB(g, g, g) : RGB(100, 100, 100);
+    const Rgb colour = effective ? rgb(g, g, g) : rgb(100, 100, 100);
     out.line(s.x(cx + ex - h * std::cos(theta)), s.y(cy + ey - h * std::sin(theta)),
              s.x(cx + ex + h * std::cos(theta)), s.y(cy + ey + h * std::sin(theta)), colour);
   }
@@ -263,18 +263,18 @@ void drawMagnet(Game& game, int index, const Platform& p, bool hovered, const Sc
     const double c = 150 * f;
     Rgb colour;
     if (!effective)
-      colour = repel ? RGB(255, 160, 160) : RGB(160, 255, 160);
+      colour = repel ? rgb(255, 160, 160) : rgb(160, 255, 160);
     else if (repel)
-      colour = RGB(component(5 * c + 18), component(1.25 * c + 18), component(1.25 * c + 18));
+      colour = rgb(component(5 * c + 18), component(1.25 * c + 18), component(1.25 * c + 18));
     else
-      colour = RGB(component(c + 18), component(5 * c + 18), component(c + 18));
+      colour = rgb(component(c + 18), component(5 * c + 18), component(c + 18));
     out.circle(cx, cy, roundToInt(f * range), colour);
   }
   const bool marked = index == game.editor.selplatform || isTrue(p.selected);
   if (hovered || marked) {
     out.penStyle = 0;
     out.penWidth = marked ? 2 : 1;
-    out.circle(cx, cy, roundToInt(range), repel ? RGB(155, 40, 40) : RGB(40, 155, 40));
+    out.circle(cx, cy, roundToInt(range), repel ? rgb(155, 40, 40) : rgb(40, 155, 40));
   }
 }
 
@@ -287,10 +287,10 @@ void drawSpout(Game& game, const Platform& p, const Screen& s) {
   const int x0 = x - half, y0 = y - half, x1 = x0 + kSpoutPictureSize - 1, y1 = y0 + kSpoutPictureSize - 1;
   out.penWidth = 1;
   out.penStyle = 0;
-  out.fillBox(x0, y0, x1, y1, RGB(70, 80, 95));
-  out.fillBox(x0 + 3, y0 + 3, x1 - 3, y1 - 3, RGB(120, 135, 150));
+  out.fillBox(x0, y0, x1, y1, rgb(70, 80, 95));
+  out.fillBox(x0 + 3, y0 + 3, x1 - 3, y1 - 3, rgb(120, 135, 150));
   out.penWidth = 3;
-  out.circle(x, y, half - 6, RGB(35, 40, 50));
+  out.circle(x, y, half - 6, rgb(35, 40, 50));
   out.penWidth = 1;
 }
 

@@ -17,11 +17,11 @@ TEST(PlatformAllocation, StartsSixteenBelowTheHighWaterMark) {
   level.highestplatform = 40;
   level.platforms[3].inuse = kFalse;   // freed early: not reused while a row from 24 on is free
   level.platforms[30].inuse = kFalse;
-  EXPECT_EQ(CreatePlatform(*game, 1, 2, 3, 4), 30);
+  EXPECT_EQ(createPlatform(*game, 1, 2, 3, 4), 30);
   EXPECT_EQ(level.highestplatform, 40);
 
   // Once rows 24..40 are taken, the search runs past the mark and raises it.
-  EXPECT_EQ(CreatePlatform(*game, 1, 2, 3, 4), 41);
+  EXPECT_EQ(createPlatform(*game, 1, 2, 3, 4), 41);
   EXPECT_EQ(level.highestplatform, 41);
 }
 
@@ -33,7 +33,7 @@ TEST(PlatformAllocation, FillsTheRowWithDefaults) {
   stale.text = "old";
   stale.attachedto = 7;
   stale.selected = kTrue;
-  const int i = CreatePlatform(*game, 10, 20, 30, 40);
+  const int i = createPlatform(*game, 10, 20, 30, 40);
   ASSERT_EQ(i, 0);
   const Platform& p = game->level.platforms[i];
   EXPECT_EQ(p.inuse, kTrue);
@@ -55,7 +55,7 @@ TEST(PlatformAllocation, FillsTheRowWithDefaults) {
   EXPECT_EQ(p.playerplaced, kFalse);
 
   game->loop.mode = "gameedit";
-  EXPECT_EQ(game->level.platforms[CreatePlatform(*game, 0, 0, 1, 1)].playerplaced, kTrue);
+  EXPECT_EQ(game->level.platforms[createPlatform(*game, 0, 0, 1, 1)].playerplaced, kTrue);
 }
 
 TEST(PlatformAllocation, AFullTableLandsInTheSpareRowThatNoScanVisits) {
@@ -63,13 +63,13 @@ TEST(PlatformAllocation, AFullTableLandsInTheSpareRowThatNoScanVisits) {
   Level& level = game->level;
   for (int i = 0; i <= kPlatformAllocLast; ++i) level.platforms[i].inuse = kTrue;
   level.highestplatform = kPlatformAllocLast;
-  EXPECT_EQ(CreatePlatform(*game, 0, 0, 5, 5), kSpareRow);
+  EXPECT_EQ(createPlatform(*game, 0, 0, 5, 5), kSpareRow);
   EXPECT_EQ(level.highestplatform, kPlatformAllocLast);
   EXPECT_EQ(level.platforms[kPalettePreviewRow].inuse, kFalse);  // never handed out
 
   for (int i = 0; i <= kWireScanLast; ++i) level.wires[i].inuse = kTrue;
   level.highestwire = kWireScanLast;
-  EXPECT_EQ(CreateWire(*game, 0, 0), kSpareRow);
+  EXPECT_EQ(createWire(*game, 0, 0), kSpareRow);
   EXPECT_EQ(level.highestwire, kWireScanLast);
 }
 
@@ -79,7 +79,7 @@ TEST(WireAllocation, NewWireHasPointZeroAndEmptyRest) {
   stale.px[5] = 3;
   stale.ptlink[5] = 12;
   stale.signal = 50;
-  const int w = CreateWire(*game, 7, 8);
+  const int w = createWire(*game, 7, 8);
   ASSERT_EQ(w, 0);
   const Wire& wire = game->level.wires[w];
   EXPECT_EQ(wire.inuse, kTrue);
@@ -141,10 +141,10 @@ TEST_F(ResetLevel, KeepStateKeepsMachinesButNotHydraulicWaitOrGoal) {
   EXPECT_EQ(level.platforms[2].on, kFalse);
 }
 
-TEST(SetDotCount, ArmsRowsBelowNAndSchedulesAReset) {
+TEST(setDotCount, ArmsRowsBelowNAndSchedulesAReset) {
   auto game = makeGame();
   game->level.dots[7].alive = kFalse;
-  SetDotCount(*game, 8);
+  setDotCount(*game, 8);
   EXPECT_EQ(game->level.info.maxdots, 8);
   EXPECT_EQ(game->level.dots[7].alive, kTrue);
   EXPECT_EQ(game->level.dots[7].pop, 10);
@@ -152,7 +152,7 @@ TEST(SetDotCount, ArmsRowsBelowNAndSchedulesAReset) {
   EXPECT_EQ(game->level.dots[8].alive, kFalse);
   EXPECT_EQ(game->loop.resetcountdown, 10);
 
-  SetDotCount(*game, 100000);  // more than the table holds
+  setDotCount(*game, 100000);  // more than the table holds
   EXPECT_EQ(game->level.info.maxdots, kDotRows);
 }
 

@@ -44,7 +44,7 @@ void fillEverySavedField(Game& game) {
   info.effgoal = {90, 80, 70};
   info.entsgoal = {1, 2, 3};
   info.colorflags = {kFalse, kTrue, kFalse, kTrue, kFalse, kTrue, kFalse};
-  info.colors = {RGB(1, 2, 3), RGB(255, 255, 255), 0, RGB(9, 8, 7), RGB(0, 0, 255), 16711935};
+  info.colors = {rgb(1, 2, 3), rgb(255, 255, 255), 0, rgb(9, 8, 7), rgb(0, 0, 255), 16711935};
   info.sizeflags = {kFalse, kTrue, kFalse, kTrue, kTrue, kFalse};
   info.amt[0] = 3;
   info.amt[21] = 1;
@@ -72,7 +72,7 @@ void fillEverySavedField(Game& game) {
   p.options = "*stayon*pulse";
   p.inactive = kTrue;
   p.text = "Ratio: 3:1 to go";
-  p.color = RGB(200, 100, 50);
+  p.color = rgb(200, 100, 50);
   p.hasattached = kTrue;
   level.platforms[4].inuse = kTrue;
   level.platforms[4].kind = Kind::Conveyor;
@@ -258,8 +258,8 @@ TEST(MapFile, NewMapInTheEditorWritesAndLoadsTheTemplate) {
   EXPECT_EQ(level.info.name, "");
   EXPECT_EQ(level.info.author, "");
   EXPECT_EQ(level.info.maxdots, 40);
-  EXPECT_EQ(level.info.colors[1], RGB(255, 255, 255));
-  EXPECT_EQ(level.info.colors[2], RGB(0, 0, 255));
+  EXPECT_EQ(level.info.colors[1], rgb(255, 255, 255));
+  EXPECT_EQ(level.info.colors[2], rgb(0, 0, 255));
   EXPECT_EQ(level.info.amt[3], 0);
   EXPECT_EQ(level.info.timegoal, (std::array<int16_t, 3>{0, 0, 0}));
 }
@@ -513,7 +513,7 @@ TEST(MapFile, MissingKeysTakeTheirDefaultsOrKeepThePreviousValue) {
   EXPECT_EQ(info.sizeflags[3], kFalse);
   EXPECT_EQ(info.amt[0], 0);
   EXPECT_EQ(info.keepstate, 1);              // stays from the previous level
-  EXPECT_EQ(info.colors[0], RGB(1, 2, 3));   // stays
+  EXPECT_EQ(info.colors[0], rgb(1, 2, 3));   // stays
   EXPECT_EQ(info.viewx, 512 - 187.25f);      // stays
 }
 

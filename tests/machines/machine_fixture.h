@@ -31,7 +31,7 @@ class MachineLevel : public ::testing::Test {
     Platform& p = scenes::placeRow(*game, row, kind, x, y, w, h);
     p.fresh = kFalse;
     if (kind == Kind::Button) p.power = 10;
-    BuildDrawOrder(*game);
+    buildDrawOrder(*game);
     return row;
   }
   int logic(int row, const char* options, float x = 0) {

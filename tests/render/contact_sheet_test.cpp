@@ -52,7 +52,7 @@ Surface drawSheet() {
   game->render.sprites = test::generatedSprites();
   game->loop.speed = 1;
   game->loop.mode = "gameedit";  // the backdrop without the logo in the middle
-  RenderBackground(*game);
+  renderBackground(*game);
   Surface& s = game->render.window;
   s.copyFrom(0, 0, s.width(), s.height(), game->render.background, 0, 0);
 
@@ -75,7 +75,7 @@ Surface drawSheet() {
       p.state = 2;
       p.count = 3;
       p.text = "Hello";
-      p.color = RGB(40, 60, 140);
+      p.color = rgb(40, 60, 140);
       if (en.kind == Kind::Attract || en.kind == Kind::Repel || en.kind == Kind::Fan || en.kind == Kind::Spout) {
         p.dx = 24;
         p.dy = -14;
@@ -97,8 +97,8 @@ Surface drawSheet() {
       }
       if (state == 2) p.selected = kTrue;
       if (state == 3) p.playerplaced = kTrue;
-      DrawShadow(*game, row, false);
-      DrawPlatform(*game, row, false);
+      drawShadow(*game, row, false);
+      drawPlatform(*game, row, false);
       ++row;
     }
   }

@@ -25,7 +25,7 @@ TEST(DotDrawing, SmallDotsDrawTheirCoreWithPenWidthOne) {
   for (const auto& c : cases) {
     game->render.window.clear(test::kPaper);
     d.size = c.size;
-    DrawDot(*game, game->render.window, 0, 1);
+    drawDot(*game, game->render.window, 0, 1);
     const int n = test::changed(game->render.window).count;
     EXPECT_LE(n, c.most) << c.size;
     EXPECT_GE(n, c.least) << c.size;

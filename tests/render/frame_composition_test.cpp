@@ -32,7 +32,7 @@ class FrameComposition : public ::testing::Test {
 
 TEST_F(FrameComposition, ScrollingDrawsOnTheWindowAndTheFirstStillFrameRebuilds) {
   test::place(*game, 0, Kind::Solid, 40, 40, 30, 30);
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   frame();
   ASSERT_TRUE(game->render.staticOn);
   EXPECT_TRUE(staticHas(50, 50));
@@ -55,7 +55,7 @@ TEST_F(FrameComposition, ButtonsAndInAreasAreRedrawnEveryFrameSolidsAreNot) {
   test::place(*game, 0, Kind::Solid, 10, 10, 30, 20);
   test::place(*game, 1, Kind::Button, 60, 10, 30, 20).power = 10;
   test::place(*game, 2, Kind::InArea, 110, 10, 30, 20).power = 10;
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   frame();
   ASSERT_TRUE(game->render.staticOn);
   // Moved behind the renderer's back: only what is redrawn every frame shows the move.
@@ -70,7 +70,7 @@ TEST_F(FrameComposition, ButtonsAndInAreasAreRedrawnEveryFrameSolidsAreNot) {
 TEST_F(FrameComposition, CarriedObjectIsRedrawnWhileItsCarrierMoves) {
   Platform& nail = test::place(*game, 0, Kind::Nail, 80, 80, 10, 10);
   nail.hasattached = kTrue;
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   frame();
   ASSERT_TRUE(game->render.staticOn);
   EXPECT_FALSE(staticHas(85, 85));  // never in the static layer while carried
@@ -87,11 +87,11 @@ TEST_F(FrameComposition, CarriedObjectIsRedrawnWhileItsCarrierMoves) {
 
 TEST_F(FrameComposition, ScrollRightAfterAnInvalidationLeavesNoGhost) {
   test::place(*game, 0, Kind::Solid, 40, 40, 30, 30);
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   frame();
   ASSERT_TRUE(game->render.staticOn);
   game->level.platforms[0].x = 120;
-  InvalidateStaticLayer(*game, 2);
+  invalidateStaticLayer(*game, 2);
   game->level.info.viewx = 1;
   frame();
   EXPECT_FALSE(drawnAt(50, 50));   // the layer still holds the block at 40: it is not shown
@@ -101,9 +101,9 @@ TEST_F(FrameComposition, ScrollRightAfterAnInvalidationLeavesNoGhost) {
 TEST(Background, TileAndLogoFollowTheMode) {
   auto game = test::renderGame(400, 300);
   Sprites& sp = game->render.sprites;
-  const Rgb tiles[5] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0), RGB(50, 0, 0)};
+  const Rgb tiles[5] = {rgb(10, 0, 0), rgb(20, 0, 0), rgb(30, 0, 0), rgb(40, 0, 0), rgb(50, 0, 0)};
   for (int k = 0; k < 5; ++k) sp.tile[100 + k] = Surface(30, 30, tiles[k]);
-  sp.tile[130] = Surface(265, 100, RGB(0, 0, 255));
+  sp.tile[130] = Surface(265, 100, rgb(0, 0, 255));
   sp.loaded = true;
   const struct {
     const char* mode;
@@ -115,16 +115,16 @@ TEST(Background, TileAndLogoFollowTheMode) {
   for (const auto& c : cases) {
     game->loop.mode = c.mode;
     game->loop.levelcomplete = toFlag(c.complete);
-    RenderBackground(*game);
+    renderBackground(*game);
     const Surface& bg = game->render.background;
     const Rgb tile = tiles[c.tile - 100];
     SCOPED_TRACE(c.mode);
     EXPECT_EQ(bg.getPixel(0, 0), tile);
     EXPECT_EQ(bg.getPixel(399, 299), tile);
     // The logo's place: (200 - 132.5, 150 - 50) rounded, 265 x 100.
-    EXPECT_EQ(bg.getPixel(68, 100), c.logo ? (tile | RGB(0, 0, 255)) : tile);
+    EXPECT_EQ(bg.getPixel(68, 100), c.logo ? (tile | rgb(0, 0, 255)) : tile);
     EXPECT_EQ(bg.getPixel(67, 100), tile);
-    EXPECT_EQ(bg.getPixel(332, 199), c.logo ? (tile | RGB(0, 0, 255)) : tile);
+    EXPECT_EQ(bg.getPixel(332, 199), c.logo ? (tile | rgb(0, 0, 255)) : tile);
     EXPECT_EQ(bg.getPixel(333, 199), tile);
   }
 }

@@ -30,16 +30,16 @@ class Hud : public ::testing::Test {
     // Icons as flat colours, so each one's pixels can be counted.
     const auto icon = [&](int slot, int w, int h, Rgb c) {
       sp.tile[slot] = Surface(w, h, c);
-      sp.tile[slot + 1] = Surface(w, h, RGB(255, 255, 255));
+      sp.tile[slot + 1] = Surface(w, h, rgb(255, 255, 255));
     };
     icon(slot::kSpeedArrow, 1, 15, kArrow);
     icon(slot::kPauseIcon, 13, 15, kPause);
     icon(slot::kEditIcon, 13, 15, kEdit);
-    sp.pctSmallButton[0] = Surface(60, 24, RGB(200, 200, 200));
-    sp.pctSmallButton[1] = Surface(60, 24, RGB(210, 230, 250));
-    sp.pctVolume[0] = sp.pctVolume[1] = Surface(100, 20, RGB(120, 120, 120));
+    sp.pctSmallButton[0] = Surface(60, 24, rgb(200, 200, 200));
+    sp.pctSmallButton[1] = Surface(60, 24, rgb(210, 230, 250));
+    sp.pctVolume[0] = sp.pctVolume[1] = Surface(100, 20, rgb(120, 120, 120));
   }
-  static constexpr Rgb kArrow = RGB(0, 90, 0), kPause = RGB(0, 0, 90), kEdit = RGB(90, 0, 0);
+  static constexpr Rgb kArrow = rgb(0, 90, 0), kPause = rgb(0, 0, 90), kEdit = rgb(90, 0, 0);
   std::unique_ptr<Game> game = test::renderGame(600, 300);
   Surface& window() { return game->render.window; }
 };
@@ -52,13 +52,13 @@ TEST_F(Hud, SmallButtonShowsOneArrowPerSpeedStepOrThePause) {
   for (const auto& c : cases) {
     window().clear(test::kPaper);
     game->loop.speed = static_cast<int16_t>(c.speed);
-    DrawHud(*game);
+    drawHud(*game);
     EXPECT_EQ(test::countColour(window(), kArrow), 15 * c.arrows) << c.speed;
     EXPECT_EQ(test::countColour(window(), kPause) > 0, c.speed < 0);
     EXPECT_EQ(test::countColour(window(), kEdit), 0);  // no edit button in "game" mode
   }
   game->loop.mode = "mapedit";
-  DrawHud(*game);
+  drawHud(*game);
   EXPECT_EQ(window().getPixel(15 + 93, 21), kEdit);  // the second button, from x0 = 15
 }
 
@@ -66,59 +66,59 @@ TEST_F(Hud, HoveredButtonShowsItsSecondPicture) {
   game->loop.mode = "gameedit";
   game->loop.mousex = 230;  // over the second button (155 + 70 .. 155 + 130)
   game->loop.mousey = 20;
-  DrawHud(*game);
-  EXPECT_EQ(window().getPixel(160, 18), RGB(200, 200, 200));
-  EXPECT_EQ(window().getPixel(230, 18), RGB(210, 230, 250));
+  drawHud(*game);
+  EXPECT_EQ(window().getPixel(160, 18), rgb(200, 200, 200));
+  EXPECT_EQ(window().getPixel(230, 18), rgb(210, 230, 250));
 }
 
 TEST_F(Hud, DraggedVolumeBecomesASlider) {
   game->audio.musicvolume = 40;
   game->render.volumeDrag = 2;
-  DrawHud(*game);
+  drawHud(*game);
   // The music icon is at (600 - 100, 300 - 20); filled grey 200 up to 40 of its 100 pixels.
-  EXPECT_EQ(window().getPixel(520, 290), RGB(200, 200, 200));
-  EXPECT_EQ(window().getPixel(560, 290), RGB(255, 255, 255));
-  EXPECT_EQ(window().getPixel(420, 290), RGB(120, 120, 120));  // the sound icon is left alone
+  EXPECT_EQ(window().getPixel(520, 290), rgb(200, 200, 200));
+  EXPECT_EQ(window().getPixel(560, 290), rgb(255, 255, 255));
+  EXPECT_EQ(window().getPixel(420, 290), rgb(120, 120, 120));  // the sound icon is left alone
 }
 
 TEST_F(Hud, NothingWhileTheLevelIsComplete) {
   game->loop.levelcomplete = kTrue;
-  DrawHud(*game);
+  drawHud(*game);
   EXPECT_EQ(test::changed(window()).count, 0);
 }
 
 TEST_F(Hud, EscapeBarGrowsSixPixelsPerFrameHeld) {
   game->loop.escapeheld = 10;
-  DrawMessages(*game);
-  EXPECT_EQ(window().getPixel(89, 90), RGB(200, 10, 10));
-  EXPECT_EQ(window().getPixel(100, 90), RGB(10, 10, 10));
+  drawMessages(*game);
+  EXPECT_EQ(window().getPixel(89, 90), rgb(200, 10, 10));
+  EXPECT_EQ(window().getPixel(100, 90), rgb(10, 10, 10));
   EXPECT_EQ(window().getPixel(100, 93), test::kPaper);
   EXPECT_EQ(window().penWidth, 1);
   game->loop.mode = "menu";
   window().clear(test::kPaper);
-  DrawMessages(*game);
+  drawMessages(*game);
   EXPECT_EQ(test::changed(window()).count, 0);
 }
 
 TEST_F(Hud, FinalizeMessageChimesOnce) {
   game->audio.logRequests = true;
   game->loop.goalreachededit = kTrue;
-  DrawMessages(*game);
-  DrawMessages(*game);
+  drawMessages(*game);
+  drawMessages(*game);
   int chimes = 0;
   for (const SoundRequest& r : game->audio.requests) chimes += r.name == "chaching";
   EXPECT_EQ(chimes, 1);
   EXPECT_TRUE(game->loop.goalchimed);
-  EXPECT_EQ(window().textColor, RGB(240, 240, 255));
+  EXPECT_EQ(window().textColor, rgb(240, 240, 255));
   EXPECT_GT(test::changed(window()).count, 0);
 }
 
 TEST_F(Hud, TickerMovesOnePerFrameAndWraps) {
   game->render.tickerText = "news";
   game->render.tickerPos = 19999;
-  DrawNewsTicker(*game);
+  drawNewsTicker(*game);
   EXPECT_EQ(game->render.tickerPos, 20000);
-  DrawNewsTicker(*game);
+  drawNewsTicker(*game);
   EXPECT_EQ(game->render.tickerPos, 0);
 }
 

@@ -30,7 +30,7 @@ TEST_F(BlockDrawing, CoversOnePixelMoreThanItsSize) {
   for (const auto& c : cases) {
     window().clear(test::kPaper);
     test::place(*game, 0, Kind::Solid, 20, 30, c.w, c.h);
-    DrawPlatform(*game, 0, false);
+    drawPlatform(*game, 0, false);
     const test::Changed ch = changed(window());
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     EXPECT_EQ(ch.x1, 20);
@@ -47,7 +47,7 @@ TEST_F(BlockDrawing, CoversOnePixelMoreThanItsSize) {
 TEST_F(BlockDrawing, NarrowBlockDrawsThreeSidePairsAndNoHorizontalBorders) {
   test::syntheticTileSet(game->render.sprites, 0, /*corners=*/false);
   test::place(*game, 0, Kind::Solid, 40, 20, 10, 60);
-  DrawPlatform(*game, 0, false);
+  drawPlatform(*game, 0, false);
   EXPECT_EQ(countColour(window(), test::kTopColour), 0);
   EXPECT_EQ(countColour(window(), test::kBottomColour), 0);
   for (int y = 0; y < 160; ++y) {
@@ -64,7 +64,7 @@ TEST_F(BlockDrawing, NarrowBlockDrawsThreeSidePairsAndNoHorizontalBorders) {
 TEST_F(BlockDrawing, WideBlockDrawsTopAndBottomAlongItsWholeWidthAndCentrePieces) {
   test::syntheticTileSet(game->render.sprites, 0, /*corners=*/false, /*centre=*/true);
   test::place(*game, 0, Kind::Solid, 10, 10, 100, 60);
-  DrawPlatform(*game, 0, false);
+  drawPlatform(*game, 0, false);
   // Top and bottom pieces every 20 pixels along the block.
   for (int x = 40; x < 100; ++x) {
     if (x % 20 >= 15 || x % 20 < 10) continue;  // the middle of each piece, clear of the sides
@@ -87,7 +87,7 @@ TEST_F(BlockDrawing, ShadowNeedsElevenPixelsEachWayAndTheSetting) {
     window().clear(test::kPaper);
     game->settings.dropshadow = c.setting;
     test::place(*game, 0, Kind::Solid, 30, 30, c.w, c.h);
-    DrawShadow(*game, 0, false);
+    drawShadow(*game, 0, false);
     const test::Changed ch = changed(window());
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " setting " << c.setting);
     EXPECT_EQ(ch.count > 0, c.shadow);
@@ -103,7 +103,7 @@ TEST_F(BlockDrawing, PlayersObjectsAndAreasCastNoShadow) {
   game->render.sprites = test::generatedSprites();
   for (Kind k : {Kind::Solid, Kind::Push, Kind::Water}) {
     test::place(*game, 0, k, 30, 30, 40, 40).playerplaced = toFlag(k == Kind::Solid);
-    DrawShadow(*game, 0, false);
+    drawShadow(*game, 0, false);
   }
   EXPECT_EQ(changed(window()).count, 0);
 }
@@ -111,49 +111,49 @@ TEST_F(BlockDrawing, PlayersObjectsAndAreasCastNoShadow) {
 TEST_F(BlockDrawing, SameIceBlockLooksTheSameInEveryFrame) {
   game->render.sprites = test::generatedSprites();
   test::place(*game, 0, Kind::Ice, 10, 10, 170, 130);
-  DrawPlatform(*game, 0, false);
+  drawPlatform(*game, 0, false);
   const Surface first = window();
   const std::string texture = game->level.platforms[0].texture;
   EXPECT_EQ(texture.size(), 11u);
   for (int frame = 0; frame < 3; ++frame) {
     game->render.looks.nextU64();  // the looks generator moves on between frames
     window().clear(test::kPaper);
-    DrawPlatform(*game, 0, false);
+    drawPlatform(*game, 0, false);
     EXPECT_TRUE(test::samePixels(first, window()));
   }
   EXPECT_EQ(game->level.platforms[0].texture, texture);
 }
 
-TEST(ChooseVariant, FollowsTheKindsRules) {
+TEST(chooseVariant, FollowsTheKindsRules) {
   auto game = test::renderGame();
   Platform& p = test::place(*game, 3, Kind::Solid, 0, 0, 40, 40);
   p.texture = "21012021012";
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 0), 2);     // solid: the first digit wherever
-  EXPECT_EQ(ChooseVariant(*game, 3, 120, 60), 2);
-  EXPECT_EQ(ChooseVariant(*game, 5000, 0, 0), 0);  // the shadow pass
-  EXPECT_EQ(ChooseVariant(*game, -1, 0, 0), 0);
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // solid: the first digit wherever
+  EXPECT_EQ(chooseVariant(*game, 3, 120, 60), 2);
+  EXPECT_EQ(chooseVariant(*game, 5000, 0, 0), 0);  // the shadow pass
+  EXPECT_EQ(chooseVariant(*game, -1, 0, 0), 0);
   p.playerplaced = kTrue;
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 0), 2);     // player's own only counts in play-edit
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // player's own only counts in play-edit
   game->loop.mode = "gameedit";
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 0), 3);
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 3);
 
   game->loop.mode = "game";
   p.kind = Kind::Ice;
   // s = |1.332 i - 2.24 j| reduced below the length, at least 1: digit s rounded, from 1.
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 0), 2);     // s = 0 -> 1 -> "2"
-  EXPECT_EQ(ChooseVariant(*game, 3, 3, 0), 1);     // 3.996 -> digit 4, "1"
-  EXPECT_EQ(ChooseVariant(*game, 3, 60, 0), 0);    // 79.92 - 7 x 11 = 2.92 -> digit 3, "0"
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 2), 1);     // 4.48 -> digit 4, "1"
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // s = 0 -> 1 -> "2"
+  EXPECT_EQ(chooseVariant(*game, 3, 3, 0), 1);     // 3.996 -> digit 4, "1"
+  EXPECT_EQ(chooseVariant(*game, 3, 60, 0), 0);    // 79.92 - 7 x 11 = 2.92 -> digit 3, "0"
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 2), 1);     // 4.48 -> digit 4, "1"
   p.kind = Kind::Push;
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 0), 1);     // effective
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 1);     // effective
   p.on = kTrue;
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 0), 0);
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 0);
   p.kind = Kind::Trampoline;
   p.on = kFalse;
   p.texture = "22212222222";
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 0), 1);     // the first digit after the first that is not 2
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 1);     // the first digit after the first that is not 2
   p.inactive = kTrue;
-  EXPECT_EQ(ChooseVariant(*game, 3, 0, 0), 2);     // not effective
+  EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // not effective
 }
 
 TEST(PushArrow, FrameFollowsTheVector) {
@@ -170,8 +170,8 @@ TEST_F(BlockDrawing, PushAreaShowsTheArrowOfItsVector) {
   Sprites& sp = game->render.sprites;
   test::syntheticTileSet(sp, 5, true);
   sp.tile[1512] = Surface(160, 20);
-  sp.tile[1513] = Surface(160, 20, RGB(255, 255, 255));
-  for (int f = 0; f < 8; ++f) sp.tile[1512].copyFrom(20 * f, 0, 20, 20, Surface(20, 20, RGB(10 * f + 5, 7, 7)), 0, 0);
+  sp.tile[1513] = Surface(160, 20, rgb(255, 255, 255));
+  for (int f = 0; f < 8; ++f) sp.tile[1512].copyFrom(20 * f, 0, 20, 20, Surface(20, 20, rgb(10 * f + 5, 7, 7)), 0, 0);
   const struct {
     float dx, dy;
     int frame;
@@ -180,8 +180,8 @@ TEST_F(BlockDrawing, PushAreaShowsTheArrowOfItsVector) {
     Platform& p = test::place(*game, 0, Kind::Push, 20, 20, 80, 60);
     p.dx = c.dx;
     p.dy = c.dy;
-    DrawPlatform(*game, 0, false);
-    EXPECT_EQ(window().getPixel(60, 50), RGB(10 * c.frame + 5, 7, 7)) << c.dx << ", " << c.dy;
+    drawPlatform(*game, 0, false);
+    EXPECT_EQ(window().getPixel(60, 50), rgb(10 * c.frame + 5, 7, 7)) << c.dx << ", " << c.dy;
   }
 }
 
@@ -199,7 +199,7 @@ TEST_F(BlockDrawing, MenuHidesRowOneUnlessItIsASpout) {
     game->loop.mode = c.mode;
     test::place(*game, c.row, c.kind, 40, 40, 30, 30);
     game->editor.selplatform = static_cast<int16_t>(c.row);  // a spout shows only its selection
-    DrawPlatform(*game, c.row, false);
+    drawPlatform(*game, c.row, false);
     EXPECT_EQ(changed(window()).count > 0, c.drawn) << c.mode << " row " << c.row;
     game->level.platforms[c.row].inuse = kFalse;
   }
@@ -219,8 +219,8 @@ TEST_F(BlockDrawing, OffscreenObjectsAreCulledButLabelsAndPistonsAreNot) {
     p.text = "WWWWWWWW";
     p.power = 150;
     p.dx = 60;
-    DrawPlatform(*game, 0, true);
-    DrawPlatform(*game, 0, false);
+    drawPlatform(*game, 0, true);
+    drawPlatform(*game, 0, false);
     const int drawn = changed(window()).count + changed(game->render.staticlayer).count;
     game->render.staticlayer.clear(test::kPaper);
     EXPECT_EQ(drawn > 0, c.drawn) << kindName(c.kind);
@@ -230,10 +230,10 @@ TEST_F(BlockDrawing, OffscreenObjectsAreCulledButLabelsAndPistonsAreNot) {
 TEST_F(BlockDrawing, SelectedObjectGetsItsBoxHandlesAndVector) {
   test::place(*game, 0, Kind::Push, 50, 50, 60, 40).dx = 30;
   game->editor.selplatform = 0;
-  DrawPlatform(*game, 0, false);
-  EXPECT_EQ(window().getPixel(50, 70), RGB(32, 32, 64));         // the box, pen 2
-  EXPECT_EQ(window().getPixel(45, 45), RGB(96, 32, 32));         // the top-left handle
-  EXPECT_EQ(window().getPixel(80 + 30, 70), RGB(128, 32, 32));   // the vector's end
+  drawPlatform(*game, 0, false);
+  EXPECT_EQ(window().getPixel(50, 70), rgb(32, 32, 64));         // the box, pen 2
+  EXPECT_EQ(window().getPixel(45, 45), rgb(96, 32, 32));         // the top-left handle
+  EXPECT_EQ(window().getPixel(80 + 30, 70), rgb(128, 32, 32));   // the vector's end
   EXPECT_EQ(window().penStyle, 0);
 }
 
@@ -241,14 +241,14 @@ TEST_F(BlockDrawing, SimpleDetailDrawsOpaqueFramesAndHatchedAreas) {
   game->render.sprites = test::generatedSprites();
   game->settings.blockdetail = 1;
   test::place(*game, 0, Kind::Solid, 10, 10, 30, 20);
-  DrawPlatform(*game, 0, false);
+  drawPlatform(*game, 0, false);
   const test::Changed block = changed(window());
   EXPECT_EQ(block.count, 31 * 21);
   // Every area has its hatched box in Simple detail, the no-build area too.
   for (Kind k : {Kind::Push, Kind::Boost, Kind::Sludge, Kind::InArea, Kind::NoBuild}) {
     window().clear(test::kPaper);
     test::place(*game, 0, k, 10, 10, 40, 40);
-    DrawPlatform(*game, 0, false);
+    drawPlatform(*game, 0, false);
     const test::Changed ch = changed(window());
     EXPECT_EQ(ch.width(), 41) << kindName(k);
     EXPECT_EQ(ch.height(), 41) << kindName(k);
@@ -259,10 +259,10 @@ TEST_F(BlockDrawing, ButtonBarShowsHowFarTheDotsPushedIt) {
   Platform& p = test::place(*game, 0, Kind::Button, 20, 20, 104, 20);
   p.power = 10;
   p.param = 5;
-  DrawPlatform(*game, 0, false);
+  drawPlatform(*game, 0, false);
   // r = 0.5 of (w - 4) = 50 pixels from sx + 2, rows sy + 3 .. sy + 6.
-  EXPECT_EQ(window().getPixel(40, 25), RGB(10, 200, 60));
-  EXPECT_EQ(window().getPixel(72, 24), RGB(40, 120, 40));  // its right edge
+  EXPECT_EQ(window().getPixel(40, 25), rgb(10, 200, 60));
+  EXPECT_EQ(window().getPixel(72, 24), rgb(40, 120, 40));  // its right edge
   EXPECT_EQ(window().getPixel(80, 25), test::kPaper);
 }
 

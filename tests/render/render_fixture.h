@@ -14,7 +14,7 @@
 
 namespace fizz::test {
 
-constexpr Rgb kPaper = RGB(255, 0, 255);  // a colour no picture uses
+constexpr Rgb kPaper = rgb(255, 0, 255);  // a colour no picture uses
 
 // The generated pictures, read once.
 inline const Sprites& generatedSprites() {
@@ -55,10 +55,10 @@ inline Platform& place(Game& game, int i, Kind k, float x, float y, float w, flo
 }
 
 // Colours of the synthetic tile set's regions.
-constexpr Rgb kFillColour = RGB(10, 20, 30);
-constexpr Rgb kTopColour = RGB(200, 0, 0), kBottomColour = RGB(0, 200, 0);
-constexpr Rgb kLeftColour = RGB(0, 0, 200), kRightColour = RGB(200, 200, 0);
-constexpr Rgb kCornerColour = RGB(0, 200, 200), kCentreColour = RGB(90, 90, 90);
+constexpr Rgb kFillColour = rgb(10, 20, 30);
+constexpr Rgb kTopColour = rgb(200, 0, 0), kBottomColour = rgb(0, 200, 0);
+constexpr Rgb kLeftColour = rgb(0, 0, 200), kRightColour = rgb(200, 200, 0);
+constexpr Rgb kCornerColour = rgb(0, 200, 200), kCentreColour = rgb(90, 90, 90);
 
 // Tile set t made of flat regions: fills of one colour; a border picture whose 5-pixel rim
 // is coloured by the piece it belongs to (corners opaque or not) and whose centre piece is
@@ -67,7 +67,7 @@ inline void syntheticTileSet(Sprites& sp, int t, bool corners, bool centre = fal
   for (int v = 0; v < 4; ++v) {
     const int b = slot::kTileSetBase + 10 + 100 * t + v;
     sp.tile[b - 10] = Surface(60, 60, kFillColour);
-    Surface pic(60, 60, RGB(255, 255, 255)), mask(60, 60, RGB(0, 0, 0));
+    Surface pic(60, 60, rgb(255, 255, 255)), mask(60, 60, rgb(0, 0, 0));
     for (int y = 0; y < 60; ++y)
       for (int x = 0; x < 60; ++x) {
         const bool rim = x < 5 || y < 5 || x >= 55 || y >= 55;
@@ -80,7 +80,7 @@ inline void syntheticTileSet(Sprites& sp, int t, bool corners, bool centre = fal
         else if (centre && midX && midY) { on = true; c = kCentreColour; }
         if (on) {
           pic.setPixel(x, y, c);
-          mask.setPixel(x, y, RGB(255, 255, 255));
+          mask.setPixel(x, y, rgb(255, 255, 255));
         }
       }
     sp.tile[b] = pic;

@@ -51,9 +51,9 @@ TEST(Sprites, EverySlotIsGeneratedAtItsSize) {
     for (int y = 0; y < s.h; ++y)
       for (int x = 0; x < s.w; ++x) {
         const Rgb m = mask.getPixel(x, y);
-        bad += m != RGB(0, 0, 0) && m != RGB(255, 255, 255);
-        bad += m == RGB(0, 0, 0) && pic.getPixel(x, y) != RGB(255, 255, 255);
-        opaque += m == RGB(255, 255, 255);
+        bad += m != rgb(0, 0, 0) && m != rgb(255, 255, 255);
+        bad += m == rgb(0, 0, 0) && pic.getPixel(x, y) != rgb(255, 255, 255);
+        opaque += m == rgb(255, 255, 255);
       }
     EXPECT_EQ(bad, 0) << "slot " << s.slot;
     EXPECT_GT(opaque, 0) << "slot " << s.slot;
@@ -70,7 +70,7 @@ TEST(Sprites, EverySlotIsGeneratedAtItsSize) {
 TEST(Sprites, TheLogicLabelsKeyColourSurroundsTheirLetters) {
   const Sprites& sp = test::generatedSprites();
   for (int k = 201; k <= 207; ++k) {
-    const int key = test::countColour(sp.at(k), RGB(247, 247, 247));
+    const int key = test::countColour(sp.at(k), rgb(247, 247, 247));
     const int all = sp.at(k).width() * sp.at(k).height();
     EXPECT_GT(key, all / 2) << k;
     EXPECT_LT(key, all) << k;
@@ -88,16 +88,16 @@ TEST(Sprites, TagsMarkTheSetsWithArrowsAndIcons) {
 
 TEST(Sprites, LoaderFindsSlotsByNameInPngOrBmp) {
   test::TempDir dir;
-  Surface(4, 3, RGB(1, 2, 3)).savePng(dir / "tile52.png");
-  Surface(5, 5, RGB(4, 5, 6)).saveBmp(dir / "tile53.bmp");
-  Surface(7, 7, RGB(7, 8, 9)).saveBmp(dir / "tile52.bmp");  // the PNG of the slot wins
+  Surface(4, 3, rgb(1, 2, 3)).savePng(dir / "tile52.png");
+  Surface(5, 5, rgb(4, 5, 6)).saveBmp(dir / "tile53.bmp");
+  Surface(7, 7, rgb(7, 8, 9)).saveBmp(dir / "tile52.bmp");  // the PNG of the slot wins
   Surface(2, 2).savePng(dir / "tile99999.png");            // beyond the table: ignored
   Surface(9, 9).savePng(dir / "panelborder.png");
   Sprites sp;
   EXPECT_EQ(loadSprites(sp, dir.path()), 3);
   EXPECT_EQ(sp.at(52).width(), 4);
-  EXPECT_EQ(sp.at(52).getPixel(0, 0), RGB(1, 2, 3));
-  EXPECT_EQ(sp.at(53).getPixel(0, 0), RGB(4, 5, 6));
+  EXPECT_EQ(sp.at(52).getPixel(0, 0), rgb(1, 2, 3));
+  EXPECT_EQ(sp.at(53).getPixel(0, 0), rgb(4, 5, 6));
   EXPECT_TRUE(sp.at(54).empty());
   EXPECT_TRUE(sp.at(-1).empty());
   EXPECT_TRUE(sp.at(kTileSlots).empty());
@@ -111,17 +111,17 @@ TEST(IntroLogo, ShowsOneBandPerStageOfTheCountdown) {
   auto game = test::renderGame(100, 100);
   Sprites& sp = game->render.sprites;
   sp.introLogo = Surface(20, 40);
-  sp.introLogoMask = Surface(20, 40, RGB(255, 255, 255));
-  for (int b = 0; b < 4; ++b) sp.introLogo.copyFrom(0, 10 * b, 20, 10, Surface(20, 10, RGB(40 * b + 10, 0, 0)), 0, 0);
+  sp.introLogoMask = Surface(20, 40, rgb(255, 255, 255));
+  for (int b = 0; b < 4; ++b) sp.introLogo.copyFrom(0, 10 * b, 20, 10, Surface(20, 10, rgb(40 * b + 10, 0, 0)), 0, 0);
   const struct {
     int left, band;
   } cases[] = {{150, 0}, {15, 0}, {14, 1}, {10, 1}, {9, 2}, {5, 2}, {4, 3}, {1, 3}, {0, -1}};
   for (const auto& c : cases) {
     game->render.window.clear(test::kPaper);
     game->loop.introcountdown = static_cast<int16_t>(c.left);
-    DrawIntroLogo(*game);
+    drawIntroLogo(*game);
     // Centred: (100 - 20) / 2, (100 - 10) / 2.
-    EXPECT_EQ(game->render.window.getPixel(40, 45), c.band < 0 ? test::kPaper : RGB(40 * c.band + 10, 0, 0)) << c.left;
+    EXPECT_EQ(game->render.window.getPixel(40, 45), c.band < 0 ? test::kPaper : rgb(40 * c.band + 10, 0, 0)) << c.left;
     EXPECT_EQ(game->render.window.getPixel(40, 44), test::kPaper) << c.left;
   }
 }

@@ -15,9 +15,9 @@
 namespace fizz {
 namespace {
 
-constexpr Rgb kPaper = RGB(0, 0, 0);
-constexpr Rgb kInk = RGB(255, 255, 255);
-constexpr Rgb kFill = RGB(0, 160, 0);
+constexpr Rgb kPaper = rgb(0, 0, 0);
+constexpr Rgb kInk = rgb(255, 255, 255);
+constexpr Rgb kFill = rgb(0, 160, 0);
 
 // The rectangle (x, y, w, h) of a surface as text, one string per row: '#' ink, '+' fill
 // colour, '.' paper, '?' anything else.
@@ -54,9 +54,9 @@ bool inWideLine(int i, int j, int x1, int y1, int x2, int y2, int w) {
 
 TEST(SurfacePixels, ChannelOrderRoundTrips) {
   Surface s(4, 3);
-  s.setPixel(2, 1, RGB(1, 2, 3));
+  s.setPixel(2, 1, rgb(1, 2, 3));
   EXPECT_EQ(s.pixels()[1 * 4 + 2], 0x00010203u);  // 0x00RRGGBB inside
-  EXPECT_EQ(s.getPixel(2, 1), RGB(1, 2, 3));       // 0x00BBGGRR outside
+  EXPECT_EQ(s.getPixel(2, 1), rgb(1, 2, 3));       // 0x00BBGGRR outside
   EXPECT_EQ(s.pitch(), 16);
 
   s.setPixel(-1, 0, kInk);
@@ -341,19 +341,19 @@ TEST(SurfaceBox, FillBoxIsSolidWhateverTheStylesAndReachesOutWithAWidePen) {
 Surface gradient(int w, int h, int seed = 0) {
   Surface s(w, h);
   for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) s.setPixel(i, j, RGB(i * 7 + seed, j * 11 + 3, (i * j + seed) & 0xFF));
+    for (int i = 0; i < w; ++i) s.setPixel(i, j, rgb(i * 7 + seed, j * 11 + 3, (i * j + seed) & 0xFF));
   return s;
 }
 
 TEST(SurfaceCopy, MaskedSpriteShowsTheBackgroundWhereTheMaskIsBlack) {
   // A 3 x 3 sprite opaque on its middle column and middle row: white elsewhere; the mask is
   // white where the sprite is opaque.
-  Surface sprite(3, 3, RGB(255, 255, 255)), mask(3, 3, RGB(0, 0, 0));
+  Surface sprite(3, 3, rgb(255, 255, 255)), mask(3, 3, rgb(0, 0, 0));
   for (int k = 0; k < 3; ++k) {
-    sprite.setPixel(1, k, RGB(200, 10, 10));
-    sprite.setPixel(k, 1, RGB(10, 10, 200));
-    mask.setPixel(1, k, RGB(255, 255, 255));
-    mask.setPixel(k, 1, RGB(255, 255, 255));
+    sprite.setPixel(1, k, rgb(200, 10, 10));
+    sprite.setPixel(k, 1, rgb(10, 10, 200));
+    mask.setPixel(1, k, rgb(255, 255, 255));
+    mask.setPixel(k, 1, rgb(255, 255, 255));
   }
   const Surface background = gradient(6, 6);
   Surface s = background;
@@ -370,16 +370,16 @@ TEST(SurfaceCopy, MaskedSpriteShowsTheBackgroundWhereTheMaskIsBlack) {
 
 TEST(SurfaceCopy, OperationsCombineBitwise) {
   Surface src(2, 1);
-  src.setPixel(0, 0, RGB(0x0F, 0xF0, 0x33));
-  src.setPixel(1, 0, RGB(0xFF, 0x00, 0x81));
-  const Rgb under = RGB(0x3C, 0x3C, 0xC3);
+  src.setPixel(0, 0, rgb(0x0F, 0xF0, 0x33));
+  src.setPixel(1, 0, rgb(0xFF, 0x00, 0x81));
+  const Rgb under = rgb(0x3C, 0x3C, 0xC3);
   const struct {
     CopyOp op;
     Rgb first, second;
   } cases[] = {
-      {CopyOp::Copy, RGB(0x0F, 0xF0, 0x33), RGB(0xFF, 0x00, 0x81)},
-      {CopyOp::Or, RGB(0x3F, 0xFC, 0xF3), RGB(0xFF, 0x3C, 0xC3)},
-      {CopyOp::And, RGB(0x0C, 0x30, 0x03), RGB(0x3C, 0x00, 0x81)},
+      {CopyOp::Copy, rgb(0x0F, 0xF0, 0x33), rgb(0xFF, 0x00, 0x81)},
+      {CopyOp::Or, rgb(0x3F, 0xFC, 0xF3), rgb(0xFF, 0x3C, 0xC3)},
+      {CopyOp::And, rgb(0x0C, 0x30, 0x03), rgb(0x3C, 0x00, 0x81)},
   };
   for (const auto& c : cases) {
     Surface s(2, 1, under);
@@ -390,28 +390,28 @@ TEST(SurfaceCopy, OperationsCombineBitwise) {
 }
 
 TEST(SurfaceCopy, KeyColourIsTransparent) {
-  const Rgb key = RGB(247, 247, 247);
+  const Rgb key = rgb(247, 247, 247);
   Surface label(3, 1, key);
-  label.setPixel(1, 0, RGB(1, 2, 3));
-  Surface s(5, 1, RGB(9, 9, 9));
+  label.setPixel(1, 0, rgb(1, 2, 3));
+  Surface s(5, 1, rgb(9, 9, 9));
   s.copyKeyed(1, 0, 3, 1, label, 0, 0, key);
-  EXPECT_EQ(s.getPixel(1, 0), RGB(9, 9, 9));
-  EXPECT_EQ(s.getPixel(2, 0), RGB(1, 2, 3));
-  EXPECT_EQ(s.getPixel(3, 0), RGB(9, 9, 9));
+  EXPECT_EQ(s.getPixel(1, 0), rgb(9, 9, 9));
+  EXPECT_EQ(s.getPixel(2, 0), rgb(1, 2, 3));
+  EXPECT_EQ(s.getPixel(3, 0), rgb(9, 9, 9));
 }
 
 TEST(SurfaceCopy, StretchIsNearestNeighbour) {
   Surface src(2, 2);
-  src.setPixel(0, 0, RGB(1, 0, 0));
-  src.setPixel(1, 0, RGB(2, 0, 0));
-  src.setPixel(0, 1, RGB(3, 0, 0));
-  src.setPixel(1, 1, RGB(4, 0, 0));
-  Surface s(5, 5, RGB(9, 9, 9));
+  src.setPixel(0, 0, rgb(1, 0, 0));
+  src.setPixel(1, 0, rgb(2, 0, 0));
+  src.setPixel(0, 1, rgb(3, 0, 0));
+  src.setPixel(1, 1, rgb(4, 0, 0));
+  Surface s(5, 5, rgb(9, 9, 9));
   s.stretchFrom(1, 1, 4, 4, src, 0, 0, 2, 2);
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(s.getPixel(1 + i, 1 + j), src.getPixel(i / 2, j / 2)) << i << "," << j;
-  EXPECT_EQ(s.getPixel(0, 0), RGB(9, 9, 9));
+  EXPECT_EQ(s.getPixel(0, 0), rgb(9, 9, 9));
 
   // Shrinking takes the source pixel under each destination pixel's centre; a 1-pixel strip
   // stretched across takes OR like any copy.
@@ -420,20 +420,20 @@ TEST(SurfaceCopy, StretchIsNearestNeighbour) {
   small.stretchFrom(0, 0, 2, 2, big, 0, 0, 8, 8);
   EXPECT_EQ(small.getPixel(0, 0), big.getPixel(2, 2));
   EXPECT_EQ(small.getPixel(1, 1), big.getPixel(6, 6));
-  Surface strip(1, 1, RGB(0x10, 0, 0)), row(6, 1, RGB(0x01, 0, 0));
+  Surface strip(1, 1, rgb(0x10, 0, 0)), row(6, 1, rgb(0x01, 0, 0));
   row.stretchFrom(0, 0, 6, 1, strip, 0, 0, 1, 1, CopyOp::Or);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(row.getPixel(i, 0), RGB(0x11, 0, 0));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(row.getPixel(i, 0), rgb(0x11, 0, 0));
 }
 
 TEST(SurfaceCopy, OnlyPixelsInsideTheSourceAreCopied) {
   const Surface src = gradient(4, 4);
-  Surface s(8, 8, RGB(9, 9, 9));
+  Surface s(8, 8, rgb(9, 9, 9));
   s.copyFrom(2, 2, 6, 6, src, -1, -2);  // source columns -1..4, rows -2..3
   for (int j = 0; j < 8; ++j) {
     for (int i = 0; i < 8; ++i) {
       const int u = i - 3, v = j - 4;
       const bool inside = i >= 2 && j >= 2 && u >= 0 && u < 4 && v >= 0 && v < 4;
-      EXPECT_EQ(s.getPixel(i, j), inside ? src.getPixel(u, v) : RGB(9, 9, 9)) << i << "," << j;
+      EXPECT_EQ(s.getPixel(i, j), inside ? src.getPixel(u, v) : rgb(9, 9, 9)) << i << "," << j;
     }
   }
 }
@@ -543,7 +543,7 @@ TEST(SurfaceClip, EveryPrimitiveClipsAtEveryEdge) {
   };
   for (const Case& c : cases) {
     Surface small = gradient(kW, kH, 3);
-    Surface large(kW + 2 * kM, kH + 2 * kM, RGB(1, 1, 1));
+    Surface large(kW + 2 * kM, kH + 2 * kM, rgb(1, 1, 1));
     large.copyFrom(kM, kM, kW, kH, small, 0, 0);
     c.draw(small, 0);
     c.draw(large, kM);
@@ -625,10 +625,10 @@ TEST(SurfaceClip, EmptySurfacesDrawNothing) {
 class SurfaceText : public ::testing::Test {
  protected:
   void SetUp() override {
-    s.resize(200, 40, RGB(255, 255, 255));
+    s.resize(200, 40, rgb(255, 255, 255));
     s.fontFile = std::filesystem::path(FIZZ_ASSET_DIR) / "DejaVuSans.ttf";
     s.fontSize = 12;
-    s.textColor = RGB(200, 10, 10);
+    s.textColor = rgb(200, 10, 10);
   }
   Surface s;
 };
@@ -642,7 +642,7 @@ TEST_F(SurfaceText, DrawsInTheTextColourOverAnUntouchedBackground) {
   for (int j = 0; j < 40; ++j) {
     for (int i = 0; i < 200; ++i) {
       const Rgb c = s.getPixel(i, j);
-      if (c == RGB(255, 255, 255)) continue;
+      if (c == rgb(255, 255, 255)) continue;
       ++changed;
       ink += c == s.textColor;
       // Only inside the measured box, and only blends of the background and the ink.

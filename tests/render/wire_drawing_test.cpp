@@ -114,18 +114,18 @@ TEST_F(WireDrawing, SelectedWireStaysOffTheStaticLayer) {
 TEST_F(WireDrawing, UnlitWireIsGreyLitWireRedWithFlowingDots) {
   Wire& wire = placeWire(*game, 0, 20, 80, 180, 80);
   drawWire(*game, window(), 0);
-  EXPECT_EQ(window().getPixel(100, 80), RGB(60, 60, 60));
-  EXPECT_EQ(window().getPixel(20, 78), RGB(50, 50, 50));  // the end's dot, under the segment
+  EXPECT_EQ(window().getPixel(100, 80), rgb(60, 60, 60));
+  EXPECT_EQ(window().getPixel(20, 78), rgb(50, 50, 50));  // the end's dot, under the segment
   window().clear(test::kPaper);
   wire.signal = 96;
   wire.portstate[0] = 96;
   wire.portstate[1] = 95;
   drawWire(*game, window(), 0);
-  EXPECT_EQ(window().getPixel(100, 80), RGB(190, 60, 60));
-  EXPECT_GT(test::countColour(window(), RGB(80, 20, 20)), 0);
+  EXPECT_EQ(window().getPixel(100, 80), rgb(190, 60, 60));
+  EXPECT_GT(test::countColour(window(), rgb(80, 20, 20)), 0);
   game->loop.mode = "gameedit";  // the level's own wires are paler in play-edit
   drawWire(*game, window(), 0);
-  EXPECT_EQ(window().getPixel(100, 80), RGB(190, 120, 120));
+  EXPECT_EQ(window().getPixel(100, 80), rgb(190, 120, 120));
 }
 
 TEST_F(WireDrawing, FlowStopsAboveOneHundredWires) {
@@ -137,7 +137,7 @@ TEST_F(WireDrawing, FlowStopsAboveOneHundredWires) {
     window().clear(test::kPaper);
     game->level.highestwire = static_cast<int16_t>(c.highest);
     drawFlow(*game, 180, 80, 20, 80);
-    EXPECT_EQ(test::countColour(window(), RGB(80, 20, 20)) > 0, c.dots) << c.highest;
+    EXPECT_EQ(test::countColour(window(), rgb(80, 20, 20)) > 0, c.dots) << c.highest;
   }
 }
 
@@ -165,11 +165,11 @@ TEST_F(WireDrawing, PortMarkersShowInputsAndOutputs) {
   test::place(*game, 3, Kind::Solid, 120, 100, 40, 40);                     // no port
   for (int i = 0; i < 4; ++i) drawPortMarkers(*game, i);
   Surface& s = window();
-  EXPECT_EQ(s.getPixel(20, 35), RGB(255, 242, 0));
-  EXPECT_EQ(s.getPixel(20, 105), RGB(255, 159, 89));
+  EXPECT_EQ(s.getPixel(20, 35), rgb(255, 242, 0));
+  EXPECT_EQ(s.getPixel(20, 105), rgb(255, 159, 89));
   EXPECT_EQ(s.getPixel(50, 35), game->render.sprites.at(slot::kInputPort).getPixel(15, 7));  // the port picture, centred
-  EXPECT_EQ(s.getPixel(115, 40), RGB(255, 242, 0));   // the box's input part, from x - 5
-  EXPECT_EQ(s.getPixel(163, 40), RGB(255, 159, 89));  // its output part: 3 right of the input's 45
+  EXPECT_EQ(s.getPixel(115, 40), rgb(255, 242, 0));   // the box's input part, from x - 5
+  EXPECT_EQ(s.getPixel(163, 40), rgb(255, 159, 89));  // its output part: 3 right of the input's 45
   EXPECT_EQ(s.getPixel(120, 120), test::kPaper);
 }
 
@@ -181,7 +181,7 @@ TEST_F(WireDrawing, PlayEditShowsNoMarkersInNoBuildAreasNorOnTheGoal) {
   test::place(*game, 2, Kind::NoBuild, 10, 80, 100, 60);
   test::place(*game, 3, Kind::LogicBox, 150, 40, 30, 10).options = "*goal";
   for (int i : {0, 1, 3}) drawPortMarkers(*game, i);
-  EXPECT_EQ(window().getPixel(20, 35), RGB(255, 242, 0));
+  EXPECT_EQ(window().getPixel(20, 35), rgb(255, 242, 0));
   EXPECT_EQ(window().getPixel(20, 105), test::kPaper);
   EXPECT_EQ(window().getPixel(145, 40), test::kPaper);
   EXPECT_EQ(game->level.platforms[1].portcacheage, 2);

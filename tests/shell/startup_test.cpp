@@ -65,9 +65,9 @@ TEST(Startup, ClosingTheWindowKeepsACopyOfTheLevelButExitDoesNot) {
 TEST(Startup, TextOfAFileOrNothing) {
   TempDir dir;
   test::writeFile(dir / "task.dat", "12\r\n");
-  EXPECT_EQ(Text2String(dir / "task.dat"), "12\r\n");
-  EXPECT_EQ(Text2String(dir / "missing.dat"), "");
-  EXPECT_EQ(Text2String(dir.path()), "");
+  EXPECT_EQ(text2String(dir / "task.dat"), "12\r\n");
+  EXPECT_EQ(text2String(dir / "missing.dat"), "");
+  EXPECT_EQ(text2String(dir.path()), "");
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_F(Fields, ADotOnTheFansReferencePointIsLeftAlone) {
 
 class FieldDisplay : public test::SimLevel {
  protected:
-  static constexpr Rgb kPaper = RGB(255, 255, 255);
+  static constexpr Rgb kPaper = rgb(255, 255, 255);
   void SetUp() override {
     test::SimLevel::SetUp();
     game->render.window.resize(400, 400, kPaper);
@@ -302,7 +302,7 @@ TEST_F(FieldDisplay, AFanSwitchedOffIsFrozenDottedAndGrey) {
   fan.inactive = kTrue;
   const auto off = draw(row, 37);
   EXPECT_EQ(draw(row, 500), off);
-  EXPECT_EQ(colours(off), std::set<Rgb>{RGB(100, 100, 100)});
+  EXPECT_EQ(colours(off), std::set<Rgb>{rgb(100, 100, 100)});
   // The same lines as at phase 0, with gaps.
   int outside = 0;
   for (size_t k = 0; k < off.size(); ++k)
@@ -316,8 +316,8 @@ TEST_F(FieldDisplay, MagnetsShowRipplesAndTheirRangeWhenSelected) {
     Kind kind;
     Rgb range, off;
   };
-  for (const Case c : {Case{Kind::Repel, RGB(155, 40, 40), RGB(255, 160, 160)},
-                       Case{Kind::Attract, RGB(40, 155, 40), RGB(160, 255, 160)}}) {
+  for (const Case c : {Case{Kind::Repel, rgb(155, 40, 40), rgb(255, 160, 160)},
+                       Case{Kind::Attract, rgb(40, 155, 40), rgb(160, 255, 160)}}) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     game = test::makeGame();
     SetUp();

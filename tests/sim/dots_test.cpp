@@ -126,18 +126,18 @@ TEST_F(Dots, CheckedSizesSplitTheDotsIntoRuns) {
 TEST_F(Dots, ColoursComeFromTheCheckedBoxes) {
   LevelInfo& info = game->level.info;
   info.colorflags = {kFalse, kFalse, kFalse, kTrue, kFalse, kFalse, kFalse};  // swatch 2 only
-  info.colors[2] = RGB(10, 20, 30);
+  info.colors[2] = rgb(10, 20, 30);
   Dot& d = freeDot(0);
   spawnDot(*game, 0);
-  EXPECT_EQ(d.color, RGB(10, 20, 30));
+  EXPECT_EQ(d.color, rgb(10, 20, 30));
   EXPECT_EQ(d.r, 10);
   EXPECT_EQ(d.g, 20);
   EXPECT_EQ(d.b, 30);
 
   info.colorflags = {};
-  d.color = RGB(1, 2, 3);
+  d.color = rgb(1, 2, 3);
   spawnDot(*game, 0);
-  EXPECT_EQ(d.color, RGB(1, 2, 3));  // nothing checked: the colour stays
+  EXPECT_EQ(d.color, rgb(1, 2, 3));  // nothing checked: the colour stays
 }
 
 TEST_F(Dots, EveryOneOfManySpoutsPours) {
@@ -258,7 +258,7 @@ TEST_F(Dots, StartUpBurstFillsTheFirstHundredRows) {
 
 TEST_F(Dots, FloorLineIsAScreenLowerOr500BelowTheLowestObject) {
   game->render.screenheight = 768;
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   EXPECT_EQ(game->sim.floory, 720);
   Platform& p = game->level.platforms[2];
   p.inuse = kTrue;
@@ -266,10 +266,10 @@ TEST_F(Dots, FloorLineIsAScreenLowerOr500BelowTheLowestObject) {
   p.h = 50.5f;
   p.w = 10;
   game->level.highestplatform = 2;
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   EXPECT_EQ(game->sim.floory, 1550);  // 1550.5 rounds half to even
   p.y = 40000;
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   EXPECT_EQ(game->sim.floory, 32767);
 }
 

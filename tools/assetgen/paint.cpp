@@ -126,7 +126,7 @@ void Layer::blit(const Layer& src, int dx, int dy) {
 
 Rgb toRgb(Col c) {
   const auto q = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
-  return RGB(q(c.r), q(c.g), q(c.b));
+  return rgb(q(c.r), q(c.g), q(c.b));
 }
 
 Surface Layer::opaque(Col backdrop) const {
@@ -137,13 +137,13 @@ Surface Layer::opaque(Col backdrop) const {
 }
 
 void Layer::sprite(Surface& spr, Surface& mask, double threshold) const {
-  spr.resize(w_, h_, RGB(255, 255, 255));
-  mask.resize(w_, h_, RGB(0, 0, 0));
+  spr.resize(w_, h_, rgb(255, 255, 255));
+  mask.resize(w_, h_, rgb(0, 0, 0));
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x)
       if (alpha(x, y) >= threshold) {
         spr.setPixel(x, y, toRgb(colour(x, y)));
-        mask.setPixel(x, y, RGB(255, 255, 255));
+        mask.setPixel(x, y, rgb(255, 255, 255));
       }
 }
 
@@ -211,10 +211,10 @@ Layer textLayer(std::string_view text, const std::filesystem::path& font, double
   probe.fontSize = size;
   const int pad = 2;
   const int w = probe.textWidth(text) + 2 * pad, h = probe.textHeight() + 2 * pad;
-  Surface s(std::max(1, w), std::max(1, h), RGB(0, 0, 0));
+  Surface s(std::max(1, w), std::max(1, h), rgb(0, 0, 0));
   s.fontFile = font;
   s.fontSize = size;
-  s.textColor = RGB(255, 255, 255);
+  s.textColor = rgb(255, 255, 255);
   s.drawText(pad, pad, text);
   Layer l(s.width(), s.height());
   for (int y = 0; y < s.height(); ++y)

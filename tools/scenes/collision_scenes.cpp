@@ -94,7 +94,7 @@ void launchDots(Game& game) {
 }
 
 void finish(Game& game) {
-  BuildDrawOrder(game);
+  buildDrawOrder(game);
   game.sim.floory = kCollisionHeight + 40;
   rebuildCollisionGrid(game);
 }

@@ -39,7 +39,7 @@ std::unique_ptr<Game> freeFall(int dots, int width, int height) {
     level.dots[i].y = static_cast<float>(-2000 + (i * 7919) % (2000 + height));
     level.dots[i].lasty = level.dots[i].y - 15;
   }
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   game->sim.floory = 32767;
   return game;
 }
@@ -109,7 +109,7 @@ std::unique_ptr<Game> machineYard() {
   b.wire(8, 13, 15);                  // in-area -> fan
   level.info.maxdots = 400;
   level.info.sizeflags = {kTrue, kTrue, kFalse, kFalse, kFalse, kFalse};
-  BuildDrawOrder(*game);
+  buildDrawOrder(*game);
   for (int i = 0; i < 400; ++i) {
     addDot(*game, 0, 0, i);
     level.dots[i].fresh = kTrue;
