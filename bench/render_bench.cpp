@@ -22,11 +22,12 @@
 
 #include "base/paths.h"
 #include "game.h"
-#include "machines/wire_drawing.h"
+#include "render/wire_drawing.h"
 #include "render/dot_drawing.h"
 #include "render/draw_order.h"
 #include "render/hud.h"
 #include "render/platform_drawing.h"
+#include "render/sprites.h"
 #include "render/static_layer.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::unique_ptr<fizz::Game> busyLevel() {
   game->loop.mode = "game";
   game->render.drawwidth = kW;
   game->render.drawheight = kH;
-  fizz::Surface::setDefaultFont(game->folders.app / "Quicksand-Light.ttf");
+  fizz::useGameFonts(game->folders.app);
   std::mt19937 rng(606);
   const auto pick = [&rng](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
   fizz::Level& level = game->level;

@@ -52,10 +52,7 @@ void BM_WideLines_Surface(benchmark::State& state) {
   fizz::Surface s(kW, kH, fizz::rgb(255, 255, 255));
   const auto& lines = wideLines();
   for (auto _ : state) {
-    for (const WideLine& l : lines) {
-      s.penWidth = l.width;
-      s.line(l.x1, l.y1, l.x2, l.y2, fizz::rgb(l.r, l.g, l.b));
-    }
+    for (const WideLine& l : lines) s.line(l.x1, l.y1, l.x2, l.y2, fizz::rgb(l.r, l.g, l.b), fizz::Pen{l.width});
     benchmark::DoNotOptimize(s.pixels());
     benchmark::ClobberMemory();
   }
@@ -120,8 +117,7 @@ bool dummyVideo() {
 
 fizz::Surface testFrame() {
   fizz::Surface frame(kW, kH, fizz::rgb(40, 80, 120));
-  frame.penWidth = 20;
-  for (int k = 0; k < 50; ++k) frame.line(k * 37, 0, kW - k * 37, kH, fizz::rgb(k * 5, 255 - k * 5, 90));
+  for (int k = 0; k < 50; ++k) frame.line(k * 37, 0, kW - k * 37, kH, fizz::rgb(k * 5, 255 - k * 5, 90), fizz::Pen{20});
   return frame;
 }
 

@@ -3,7 +3,7 @@
 #include "base/numeric.h"
 #include "campaign/completion.h"
 #include "game.h"
-#include "machines/wire_drawing.h"
+#include "render/wire_drawing.h"
 #include "render/platform_drawing.h"
 #include "render/static_layer.h"
 #include "shell/host.h"

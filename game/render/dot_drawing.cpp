@@ -36,14 +36,13 @@ void drawDot(Game& game, Surface& target, int i, int pass) {
   double ey = static_cast<double>(d.lasty) + info.viewy + 1;
   double cr = d.r / 2.7, cg = d.g / 2.7, cb = d.b / 2.7;
   double w = d.size;
-  target.penStyle = 0;
 
   if (pass == 1) {
     w = 0.9 * d.size - 2;
-    target.penWidth = penFor(w);
+    const Pen core{penFor(w)};
     const double r1 = 0.5 * d.r + 37, g1 = 0.5 * d.g + 37, b1 = 0.5 * d.b + 37;
     target.line(roundToInt(sx - 0.5), roundToInt(sy - 0.5), roundToInt(sx), roundToInt(sy),
-                scaled(0.9, r1, g1, b1));
+                scaled(0.9, r1, g1, b1), core);
     w -= 2;
     const double r2 = 0.9 * d.r + 52, g2 = 0.9 * d.g + 52, b2 = 0.9 * d.b + 52;
     const double mean = (r2 + g2 + b2) / 3;
@@ -54,8 +53,8 @@ void drawDot(Game& game, Surface& target, int i, int pass) {
     ex = sx;
     ey = sy;
   }
-  target.penWidth = penFor(w);
-  target.line(roundToInt(ex), roundToInt(ey), roundToInt(sx), roundToInt(sy), scaled(0.8, cr, cg, cb));
+  const Pen pen{penFor(w)};
+  target.line(roundToInt(ex), roundToInt(ey), roundToInt(sx), roundToInt(sy), scaled(0.8, cr, cg, cb), pen);
 }
 
 }  // namespace fizz

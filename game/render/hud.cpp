@@ -40,13 +40,9 @@ void opaque(Surface& s, const Surface& pic, int x, int y) { s.copyFrom(x, y, pic
 // While its volume is dragged an icon turns into a slider showing the volume.
 void drawVolumeSlider(Surface& s, int left, int top, const Surface& icon, int volume) {
   const int w = icon.width(), h = icon.height();
-  s.penWidth = 1;
-  s.penStyle = 0;
-  s.fillStyle = 0;
-  s.fillColor = rgb(255, 255, 255);
-  s.box(left, top, left + w, top + h, rgb(150, 150, 150));
-  s.fillColor = rgb(200, 200, 200);
-  s.box(left, top, roundToInt(left + volume / 100.0 * w), top + h, rgb(150, 150, 150));
+  const Rgb edge = rgb(150, 150, 150);
+  s.box(left, top, left + w, top + h, edge, Pen{}, Fill{FillStyle::Solid, rgb(255, 255, 255)});
+  s.box(left, top, roundToInt(left + volume / 100.0 * w), top + h, edge, Pen{}, Fill{FillStyle::Solid, rgb(200, 200, 200)});
 }
 
 bool over(const Game& game, int x, int y, const Surface& pic) {
@@ -73,24 +69,18 @@ void doubleFrame(Game& game, Surface& s, const LevelBox& b, int outer, int inner
   const double vx = game.level.info.viewx, vy = game.level.info.viewy;
   const int x1 = roundToInt(std::min(b.x1, b.x2) + vx), x2 = roundToInt(std::max(b.x1, b.x2) + vx);
   const int y1 = roundToInt(std::min(b.y1, b.y2) + vy), y2 = roundToInt(std::max(b.y1, b.y2) + vy);
-  s.fillStyle = 1;
-  s.penStyle = 0;
-  s.penWidth = outer;
-  s.box(x1, y1, x2, y2, rgb(0, 0, 0));
-  s.penWidth = inner;
-  s.box(x1, y1, x2, y2, colour);
-  s.penWidth = 1;
+  s.box(x1, y1, x2, y2, rgb(0, 0, 0), Pen{outer});
+  s.box(x1, y1, x2, y2, colour, Pen{inner});
 }
 
 void drawStatistics(Game& game, Surface& s, const Sprites& sp) {
-  s.fontSize = 12;
-  s.textColor = kHudTextColor;
+  constexpr double kSize = 12;
   masked(s, sp, 20, 60, slot::kClock);
-  s.drawText(35, 60, timeText(game.loop.playtime));
+  s.drawText(35, 60, timeText(game.loop.playtime), kHudTextColor, kSize);
   masked(s, sp, 20, 78, slot::kEntities);
-  s.drawText(31, 78, std::to_string(game.loop.placedcount));
+  s.drawText(31, 78, std::to_string(game.loop.placedcount), kHudTextColor, kSize);
   masked(s, sp, 20, 96, slot::kEfficiency);
-  s.drawText(35, 96, efficiencyText(game.loop.lostdots, game.level.info.maxdots));
+  s.drawText(35, 96, efficiencyText(game.loop.lostdots, game.level.info.maxdots), kHudTextColor, kSize);
 }
 
 }  // namespace
@@ -118,12 +108,9 @@ void drawHud(Game& game) {
 
 void drawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text) {
   Surface& s = game.render.window;
-  s.fontSize = size;
-  s.textColor = outline;
   for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j) s.drawText(x + i, y + j, text);
-  s.textColor = colour;
-  s.drawText(x, y, text);
+    for (int j = -1; j <= 1; ++j) s.drawText(x + i, y + j, text, outline, size);
+  s.drawText(x, y, text, colour, size);
 }
 
 void drawMessages(Game& game) {
@@ -131,11 +118,8 @@ void drawMessages(Game& game) {
   if (loop.mode != "menu" && loop.escapeheld > 0) {
     Surface& s = game.render.window;
     drawOutlinedText(game, 30, 60, 12, rgb(255, 255, 255), rgb(200, 10, 10), "hold escape to exit to menu");
-    s.penStyle = 0;
-    s.penWidth = 4;
-    s.line(30, 90, 210, 90, rgb(10, 10, 10));
-    s.line(30, 90, 30 + 6 * loop.escapeheld, 90, rgb(200, 10, 10));
-    s.penWidth = 1;
+    s.line(30, 90, 210, 90, rgb(10, 10, 10), Pen{4});
+    s.line(30, 90, 30 + 6 * loop.escapeheld, 90, rgb(200, 10, 10), Pen{4});
   } else if (loop.goalreachededit) {
     drawOutlinedText(game, 30, 60, 12, rgb(240, 240, 255), rgb(20, 50, 90), "press finalize when you have the level solved");
     if (!loop.goalchimed) {
@@ -150,11 +134,10 @@ void drawNewsTicker(Game& game) {
   r.tickerPos = static_cast<int16_t>(r.tickerPos + 1);
   if (r.tickerPos > 20000) r.tickerPos = 0;
   Surface& s = r.window;
-  s.fontSize = 14;
-  s.textColor = rgb(0, 0, 0);
+  constexpr double kSize = 14;
   const int w = s.width();
   const int x = w - static_cast<int>(static_cast<int64_t>(r.tickerPos) * w / 1000);
-  s.drawText(x, s.height() - s.textHeight() - 35, r.tickerText);
+  s.drawText(x, s.height() - s.textHeight(kSize) - 35, r.tickerText, rgb(0, 0, 0), kSize);
 }
 
 }  // namespace fizz

@@ -21,8 +21,7 @@ std::string timeText(int playtime);
 std::string efficiencyText(int lostdots, int maxdots);
 
 void drawHud(Game& game);
-// Text at (x, y) on the window with a one-pixel outline all round; the window's text colour
-// is colour afterwards.
+// Text at (x, y) on the window with a one-pixel outline all round.
 void drawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text);
 // The Escape bar or the finalize message (the messages of the play modes).
 void drawMessages(Game& game);

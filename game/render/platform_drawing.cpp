@@ -14,7 +14,6 @@ namespace fizz {
 
 namespace {
 
-constexpr int kShadowIndex = 5000;  // drawBlock's index for the shadow pass
 constexpr int kTextureDigits = 11;
 
 Surface& surfaceFor(Game& game, bool toStatic) {
@@ -64,26 +63,23 @@ void drawBeltDots(Game& game, Surface& s, int index) {
     phase = positiveMod(positiveMod(game.loop.longframecount, 12) * floorInt(p.power / 360.0 * 5 + 1), 12);
   const double x = p.x, y = p.y, w = p.w, h = p.h, vx = info.viewx, vy = info.viewy;
   const Rgb c = rgb(60, 60, 60);
-  s.penWidth = 4;
-  s.penStyle = 0;
   const int nx = floorInt((w + phase) / 12), ny = floorInt((h + phase) / 12);
   for (int i = 0; i <= nx; ++i) {
     const double run = d * (phase + 12.0 * i);
     const double a = x + ox + run;
     if (a - x >= 0 && a - x < w) {
-      s.dot(pix(a + vx), pix(y + vy - 1), c);
-      s.dot(pix(x - ox + w - run + vx), pix(y + vy + h + 1), c);
+      s.dot(pix(a + vx), pix(y + vy - 1), c, 4);
+      s.dot(pix(x - ox + w - run + vx), pix(y + vy + h + 1), c, 4);
     }
   }
   for (int i = 0; i <= ny; ++i) {
     const double run = d * (phase + 12.0 * i);
     const double b = y + oy + run;
     if (b - y >= 0 && b - y < h) {
-      s.dot(pix(x + vx + w + 1), pix(b + vy), c);
-      s.dot(pix(x + vx - 1), pix(y - oy + h - run + vy), c);
+      s.dot(pix(x + vx + w + 1), pix(b + vy), c, 4);
+      s.dot(pix(x + vx - 1), pix(y - oy + h - run + vy), c, 4);
     }
   }
-  s.penWidth = 1;
 }
 
 // The conveyor's direction arrows, only on the player's own belts.
@@ -105,15 +101,13 @@ void drawPressureBar(Game& game, int index, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   Surface& s = game.render.window;
   const double r = p.power == 0 ? 0 : static_cast<double>(std::min(p.param, p.power)) / p.power;
-  s.fillStyle = 0;
-  s.fillColor = rgb(10, 200, 60);
-  s.penWidth = 1;
-  s.penStyle = 0;
-  if (p.param > 0) s.box(pix(sx + 2), pix(sy + 3), pix(sx + 2 + r * (p.w - 4)), pix(sy + 6), rgb(40, 120, 40));
+  if (p.param > 0)
+    s.box(pix(sx + 2), pix(sy + 3), pix(sx + 2 + r * (p.w - 4)), pix(sy + 6), rgb(40, 120, 40), Pen{},
+          Fill{FillStyle::Solid, rgb(10, 200, 60)});
 }
 
 struct HatchLook {
-  int fill;
+  FillStyle fill;
   Rgb outline, inside;
 };
 
@@ -122,41 +116,43 @@ struct HatchLook {
 void drawHatch(Game& game, int index, Surface& s, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   const bool simple = game.settings.blockdetail == 1;
-  s.penWidth = 1;
-  s.penStyle = 1;
   if (p.kind != Kind::Water && !simple) return;
   const bool eff = isEffective(p);
+  constexpr FillStyle kLines = FillStyle::Horizontal, kDiagonals = FillStyle::UpwardDiagonal;
+  constexpr FillStyle kCross = FillStyle::CrossHatch;
+  Pen pen{1, PenStyle::Dashed};
   HatchLook look{};
   switch (p.kind) {
-    case Kind::Water: look = {2, rgb(40, 40, 100), rgb(178, 178, 255)}; break;
+    case Kind::Water: look = {kLines, rgb(40, 40, 100), rgb(178, 178, 255)}; break;
     case Kind::Push:
-      look = eff ? HatchLook{4, rgb(110, 110, 110), rgb(188, 188, 188)} : HatchLook{4, rgb(150, 150, 150), rgb(228, 228, 228)};
+      look = eff ? HatchLook{kDiagonals, rgb(110, 110, 110), rgb(188, 188, 188)}
+                 : HatchLook{kDiagonals, rgb(150, 150, 150), rgb(228, 228, 228)};
       break;
     case Kind::Boost:
-      look = eff ? HatchLook{4, rgb(66, 164, 66), rgb(120, 148, 120)} : HatchLook{4, rgb(180, 210, 180), rgb(220, 255, 220)};
+      look = eff ? HatchLook{kDiagonals, rgb(66, 164, 66), rgb(120, 148, 120)}
+                 : HatchLook{kDiagonals, rgb(180, 210, 180), rgb(220, 255, 220)};
       break;
     case Kind::Sludge:
-      look = eff ? HatchLook{4, rgb(164, 66, 66), rgb(148, 120, 120)} : HatchLook{4, rgb(210, 180, 180), rgb(255, 220, 220)};
+      look = eff ? HatchLook{kDiagonals, rgb(164, 66, 66), rgb(148, 120, 120)}
+                 : HatchLook{kDiagonals, rgb(210, 180, 180), rgb(255, 220, 220)};
       break;
     case Kind::InArea: {
       // The in-area's hatch brightens as dots are counted toward its threshold.
       const int g = std::clamp(p.power == 0 ? 111 : roundToInt(static_cast<double>(p.param) / p.power * 40 + 111), 0, 255);
-      look = {6, rgb(30, 200, 30), rgb(80, g, 80)};
+      look = {kCross, rgb(30, 200, 30), rgb(80, g, 80)};
       if (p.on) {
         look.outline = rgb(30, g / 4, 30);
-        s.penWidth = 2;
+        pen.width = 2;
       }
       break;
     }
     case Kind::NoBuild:
       // Simple detail has no picture for no-build areas: a red-grey hatch like the others.
-      look = {6, rgb(150, 96, 96), rgb(196, 150, 150)};
+      look = {kCross, rgb(150, 96, 96), rgb(196, 150, 150)};
       break;
     default: return;
   }
-  s.fillStyle = look.fill;
-  s.fillColor = look.inside;
-  s.box(pix(sx), pix(sy), pix(sx + p.w), pix(sy + p.h), look.outline);
+  s.box(pix(sx), pix(sy), pix(sx + p.w), pix(sy + p.h), look.outline, pen, Fill{look.fill, look.inside});
 }
 
 // Whether a piston's or a nail's fixed parts go onto this surface: always onto the static
@@ -182,7 +178,6 @@ void drawMachine(Game& game, int index, bool toStatic, double sx, double sy) {
   switch (p.kind) {
     case Kind::Hydraulic:
       if (body) {
-        s.penWidth = 1;
         s.line(pix(sx + 5 + p.dx + p.w / 2.0), pix(sy + 5 + p.dy + p.h / 2.0), pix(sx + 5 + p.w / 2.0),
                pix(sy + 5 + p.h / 2.0), rgb(150, 130, 130));
         maskedSprite(s, sp, sx + 5, sy + 5, slot::kHydraulicBase, slot::kHydraulicBase + 1);
@@ -194,9 +189,8 @@ void drawMachine(Game& game, int index, bool toStatic, double sx, double sy) {
       break;
     case Kind::CircleHydraulic:
       if (body) {
-        s.penWidth = isSelected(game, index) ? 2 : 1;
         s.circle(pix(sx), pix(sy), pix(std::sqrt(static_cast<double>(p.dx) * p.dx + static_cast<double>(p.dy) * p.dy)),
-                 rgb(150, 130, 130));
+                 rgb(150, 130, 130), Pen{isSelected(game, index) ? 2 : 1});
         maskedSprite(s, sp, sx, sy, slot::kHub, slot::kHub + 1);
       }
       if (head)
@@ -231,11 +225,7 @@ void drawLogicBox(Game& game, int index, bool toStatic, double sx, double sy) {
   }
   if (hasOption(p, "*pushbutton")) {
     maskedSprite(s, sp, sx, sy, p.on ? slot::kPushButtonOn : slot::kPushButtonOff, slot::kPushButtonMask);
-    if (selected) {
-      s.penWidth = 3;
-      s.fillStyle = 1;
-      s.box(pix(sx), pix(sy), pix(sx + 30), pix(sy + 30), rgb(10, 10, 100));
-    }
+    if (selected) s.box(pix(sx), pix(sy), pix(sx + 30), pix(sy + 30), rgb(10, 10, 100), Pen{3});
     return;
   }
   const int qx = floorInt(sx - 5), qy = floorInt(sy - 5);
@@ -246,23 +236,12 @@ void drawLogicBox(Game& game, int index, bool toStatic, double sx, double sy) {
   if (p.on) r = 1;
   else if (hasOption(p, "*counter") && p.power > 0 && p.power >= p.state) r = static_cast<double>(p.state) / p.power;
   else if (hasOption(p, "*timer") && p.param > 0 && p.param >= p.count) r = static_cast<double>(p.count) / p.param;
-  s.penStyle = 0;
   if (r >= 0) {
-    s.penWidth = 1;
-    s.fillStyle = 0;
-    s.fillColor = rgb(255, 200, 200);
-    s.box(qx + 13, qy + 1, pix(qx + 13 + r * 34), qy + 9, rgb(200, 150, 150));
-    if (p.on) {
-      s.penWidth = 2;
-      s.fillStyle = 1;
-      s.box(qx + 13, qy + 1, pix(qx + 13 + r * 34), qy + 9, rgb(100, 0, 0));
-    }
+    const int right = pix(qx + 13 + r * 34);
+    s.box(qx + 13, qy + 1, right, qy + 9, rgb(200, 150, 150), Pen{}, Fill{FillStyle::Solid, rgb(255, 200, 200)});
+    if (p.on) s.box(qx + 13, qy + 1, right, qy + 9, rgb(100, 0, 0), Pen{2});
   }
-  if (selected) {
-    s.penWidth = 2;
-    s.fillStyle = 1;
-    s.box(qx, qy, qx + 61, qy + 11, p.on ? rgb(170, 30, 60) : rgb(30, 30, 60));
-  }
+  if (selected) s.box(qx, qy, qx + 61, qy + 11, p.on ? rgb(170, 30, 60) : rgb(30, 30, 60), Pen{2});
   const Surface& label = sp.at(logicLabelSlot(p));
   s.copyKeyed(qx + (61 - label.width()) / 2, qy + 1, label.width(), label.height(), label, 0, 0, rgb(247, 247, 247));
 }
@@ -270,11 +249,9 @@ void drawLogicBox(Game& game, int index, bool toStatic, double sx, double sy) {
 void drawLabel(Game& game, int index, bool toStatic, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   Surface& s = surfaceFor(game, toStatic);
-  s.fontSize = p.power / 300.0 * 60 + 6;
-  s.textColor = rgb(220, 220, 220);
-  s.drawText(pix(sx + 1), pix(sy + 1), p.text);
-  s.textColor = p.color;
-  s.drawText(pix(sx), pix(sy), p.text);
+  const double size = p.power / 300.0 * 60 + 6;
+  s.drawText(pix(sx + 1), pix(sy + 1), p.text, rgb(220, 220, 220), size);
+  s.drawText(pix(sx), pix(sy), p.text, p.color, size);
   if (game.loop.mode == "mapedit")
     maskedSprite(s, game.render.sprites, sx, sy, slot::kLabelMarker, slot::kLabelMarker + 1);
 }
@@ -283,25 +260,21 @@ void drawFanCone(Game& game, int index, Surface& s) {
   const Platform& p = game.level.platforms[index];
   const FanCone c = fanCone(p, 10);
   const double vx = game.level.info.viewx, vy = game.level.info.viewy;
-  s.penWidth = 2;
-  s.penStyle = 0;
   const Rgb grey = rgb(60, 60, 60);
-  s.line(pix(c.ax + vx), pix(c.ay + vy), pix(c.bx + vx), pix(c.by + vy), grey);
-  s.line(pix(c.ax + vx), pix(c.ay + vy), pix(c.cx + vx), pix(c.cy + vy), grey);
-  s.line(pix(c.bx + vx), pix(c.by + vy), pix(c.cx + vx), pix(c.cy + vy), grey);
+  const Pen pen{2};
+  s.line(pix(c.ax + vx), pix(c.ay + vy), pix(c.bx + vx), pix(c.by + vy), grey, pen);
+  s.line(pix(c.ax + vx), pix(c.ay + vy), pix(c.cx + vx), pix(c.cy + vy), grey, pen);
+  s.line(pix(c.bx + vx), pix(c.by + vy), pix(c.cx + vx), pix(c.cy + vy), grey, pen);
 }
 
 // Box, corner handles and the vector handle of a selected object.
 void drawSelectionMarks(Game& game, int index, Surface& s, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
-  s.fillStyle = 1;
-  s.penStyle = 0;
   const auto box = [&s](double x1, double y1, double x2, double y2, Rgb c) {
-    s.box(pix(std::min(x1, x2)), pix(std::min(y1, y2)), pix(std::max(x1, x2)), pix(std::max(y1, y2)), c);
+    s.box(pix(std::min(x1, x2)), pix(std::min(y1, y2)), pix(std::max(x1, x2)), pix(std::max(y1, y2)), c, Pen{2});
   };
   const double w = p.w, h = p.h;
   if (!isFixedSizeKind(p)) {
-    s.penWidth = 2;
     box(sx, sy, sx + w, sy + h, rgb(32, 32, 64));
     const Rgb handle = rgb(96, 32, 32);
     box(sx - 5, sy - 5, sx, sy, handle);
@@ -313,14 +286,10 @@ void drawSelectionMarks(Game& game, int index, Surface& s, double sx, double sy)
     const double k = p.kind == Kind::Hydraulic ? 5 : 0;
     const double cx = sx + w / 2 + k, cy = sy + h / 2 + k;
     const double hx = cx + p.dx, hy = cy + p.dy;
-    s.penWidth = 8;
-    s.dot(pix(cx), pix(cy), rgb(96, 32, 32));
-    s.penWidth = 2;
-    s.line(pix(hx), pix(hy), pix(cx), pix(cy), rgb(64, 32, 32));
-    s.penWidth = 6;
-    s.dot(pix(hx), pix(hy), rgb(128, 32, 32));
+    s.dot(pix(cx), pix(cy), rgb(96, 32, 32), 8);
+    s.line(pix(hx), pix(hy), pix(cx), pix(cy), rgb(64, 32, 32), Pen{2});
+    s.dot(pix(hx), pix(hy), rgb(128, 32, 32), 6);
   }
-  s.penStyle = 0;
 }
 
 // Tile sets by kind; -1 for kinds that are not blocks.
@@ -363,7 +332,7 @@ int pushArrowFrame(double dx, double dy) {
 }
 
 int chooseVariant(Game& game, int index, double i, double j) {
-  if (index < 0 || index == kShadowIndex || index >= kPlatformRows) return 0;
+  if (index < 0 || index >= kPlatformRows) return 0;
   Platform& p = game.level.platforms[index];
   if (p.texture.empty()) fillTexture(game, p);
   const std::string& t = p.texture;
@@ -430,31 +399,31 @@ void drawSimpleBlock(Game& game, double sx, double sy, double w, double h, int n
 }
 
 void drawBlock(Game& game, double sx, double sy, double w, double h, int t, bool toStatic, int index) {
-  const bool shadow = index == kShadowIndex;
+  const bool shadow = t == kShadowSet;
   if (!shadow && game.settings.blockdetail == 1) {
     drawSimpleBlock(game, sx, sy, w, h, t, toStatic);
     return;
   }
-  int b = slot::kTileSetBase + 10 + 100 * t;  // border sprites; fills 10 below, masks 10 above
   if (shadow) {
     if (game.settings.dropshadow == 0) return;
     sx -= 1;
     sy -= 1;
-    b = slot::kShadowFill + 10;
     if (w < 11 || h < 11) return;
   }
   Surface& s = surfaceFor(game, toStatic);
   const Sprites& sp = game.render.sprites;
   const auto piece = [&](int v, int srcx, int srcy, int cw, int ch, double x, double y) {
-    if (cw > 0 && ch > 0) s.copyMasked(pix(x), pix(y), cw, ch, sp.at(b + v), sp.at(b + 10 + v), srcx, srcy);
+    if (cw > 0 && ch > 0)
+      s.copyMasked(pix(x), pix(y), cw, ch, sp.at(slot::tileBorder(t, v)), sp.at(slot::tileMask(t, v)), srcx, srcy);
   };
-  const std::string_view tag = tileTag(b - 10);
+  const std::string_view tag = tileTag(slot::tileFill(t, 0));
 
   if (tag.empty())
     for (double px = 0; px <= w; px += 60)
       for (double py = 0; py <= h; py += 60) {
         const int cw = pix(std::min(60.0, w - px)), ch = pix(std::min(60.0, h - py));
-        if (cw > 0 && ch > 0) s.copyFrom(pix(sx + px), pix(sy + py), cw, ch, sp.at(b - 10 + chooseVariant(game, index, px, py)), 0, 0);
+        if (cw > 0 && ch > 0)
+          s.copyFrom(pix(sx + px), pix(sy + py), cw, ch, sp.at(slot::tileFill(t, chooseVariant(game, index, px, py))), 0, 0);
       }
 
   if (w > 10)
@@ -493,17 +462,17 @@ void drawBlock(Game& game, double sx, double sy, double w, double h, int t, bool
 
   if (shadow || tag.empty() || index < 0 || index >= kPlatformRows) return;
   const Platform& p = game.level.platforms[index];
-  const int sprite = playerPlacedInEdit(game, p) ? b - 7 : b - 9;
+  const int icon = playerPlacedInEdit(game, p) ? slot::areaIconPlayer(t) : slot::areaIcon(t);
   const double ix = sx + w / 2 - 10, iy = sy + h / 2 - 10;
   const int frame = tag == "-" ? pushArrowFrame(p.dx, p.dy) : 0;
-  s.copyMasked(pix(ix), pix(iy), 20, 20, sp.at(sprite), sp.at(b - 8), 20 * frame, 0);
+  s.copyMasked(pix(ix), pix(iy), 20, 20, sp.at(icon), sp.at(slot::areaIconMask(t)), 20 * frame, 0);
 }
 
 void drawShadow(Game& game, int index, bool toStatic) {
   const Platform& p = game.level.platforms[index];
   if (!isSolidKind(p.kind) || p.playerplaced || !visible(game, index)) return;
   drawBlock(game, static_cast<double>(p.x) + game.level.info.viewx + 5, static_cast<double>(p.y) + game.level.info.viewy + 5,
-            p.w, p.h, 0, toStatic, kShadowIndex);
+            p.w, p.h, kShadowSet, toStatic, -1);
 }
 
 void drawConveyorBelt(Game& game, int index) {
@@ -516,8 +485,6 @@ void drawPlatform(Game& game, int index, bool toStatic) {
   const Platform& p = game.level.platforms[index];
   Surface& s = surfaceFor(game, toStatic);
   const Sprites& sp = game.render.sprites;
-  game.render.staticlayer.penStyle = 0;
-  game.render.window.penStyle = 0;
   const double sx = static_cast<double>(p.x) + game.level.info.viewx;
   const double sy = static_cast<double>(p.y) + game.level.info.viewy;
 

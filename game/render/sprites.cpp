@@ -71,6 +71,10 @@ int loadSprites(Sprites& sprites, const std::filesystem::path& folder) {
   return n;
 }
 
+void useGameFonts(const std::filesystem::path& appFolder) {
+  Surface::setFonts(appFolder / std::string(kFontFile), appFolder / std::string(kFallbackFontFile));
+}
+
 int loadSprites(Game& game) { return loadSprites(game.render.sprites, game.folders.app / "gfx"); }
 
 }  // namespace fizz

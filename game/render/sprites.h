@@ -66,12 +66,25 @@ constexpr int kInputPort = 174;         // 30 x 15, opaque
 constexpr int kOutputPort = 176;        // 30 x 15, opaque
 constexpr int kLogicPlate = 200;        // 61 x 11
 constexpr int kLogicLabels = 201;       // 201..207: inverter, and, or, xor, counter, timer, buffer
-constexpr int kTileSetBase = 1011;      // + 100t
-constexpr int kShadowFill = 2011;
+constexpr int kTileSetBase = 1011;      // tile set t starts at 1011 + 100t
+
+// The pictures of tile set t (0..9, and kShadowSet) in variant v (0..3).
+constexpr int tileFill(int t, int v) { return kTileSetBase + 100 * t + v; }
+constexpr int tileBorder(int t, int v) { return kTileSetBase + 100 * t + 10 + v; }
+constexpr int tileMask(int t, int v) { return kTileSetBase + 100 * t + 20 + v; }
+// Area sets (5..9) fill nothing: their fill slots hold the centre icon, its mask and the
+// icon of a player's own object in play-edit.
+constexpr int areaIcon(int t) { return tileFill(t, 1); }
+constexpr int areaIconMask(int t) { return tileFill(t, 2); }
+constexpr int areaIconPlayer(int t) { return tileFill(t, 3); }
 }  // namespace slot
 
-// Tile set numbers of the block kinds.
+// Tile set numbers of the block kinds, and the drop shadow's set.
 constexpr int kTileSetCount = 10;
+constexpr int kShadowSet = 10;  // slots 2011 (fill), 2021 (border), 2031 (mask)
+namespace slot {
+constexpr int kShadowFill = tileFill(kShadowSet, 0);
+}  // namespace slot
 
 // The marker of a slot ("" for most; see above).
 std::string_view tileTag(int slot);
@@ -86,6 +99,13 @@ constexpr std::string_view kPanelRowFile[2] = {"panelrow.png", "panelrowhover.pn
 constexpr std::string_view kPanelBorderFile = "panelborder.png";
 constexpr std::string_view kIntroLogoFile = "intrologo.png";
 constexpr std::string_view kIntroLogoMaskFile = "intrologomask.png";
+
+// The game's typefaces, beside the program: the font of every text, and the one used when
+// it is missing.
+constexpr std::string_view kFontFile = "Quicksand-Light.ttf";
+constexpr std::string_view kFallbackFontFile = "DejaVuSans.ttf";
+// Letters every surface's text in the asset folder's fonts.
+void useGameFonts(const std::filesystem::path& appFolder);
 
 struct Sprites {
   std::vector<Surface> tile = std::vector<Surface>(kTileSlots);  // the `Tile` slots

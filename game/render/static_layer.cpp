@@ -2,7 +2,7 @@
 
 #include "base/numeric.h"
 #include "game.h"
-#include "machines/wire_drawing.h"
+#include "render/wire_drawing.h"
 #include "render/platform_drawing.h"
 #include "render/sprites.h"
 

@@ -64,9 +64,10 @@ constexpr Dash kDashes[] = {
     makeDash({9, 3, 3, 3, 3, 3}),
 };
 
-const Dash& dashOf(int penWidth, int penStyle) {
-  if (penWidth > 1 || penStyle < 0 || penStyle > 4) return kSolid;
-  return kDashes[penStyle];
+const Dash& dashOf(Pen pen) {
+  const int style = static_cast<int>(pen.style);
+  if (pen.width > 1 || style < 0 || style > 4) return kSolid;
+  return kDashes[style];
 }
 
 // Wider pens than this are drawn at this width; it keeps the exact tests in range.
@@ -635,22 +636,21 @@ void Surface::stretchFrom(int dx, int dy, int dw, int dh, const Surface& src, in
 
 // ---- pen and brush ----
 
-void Surface::line(int x1, int y1, int x2, int y2, Rgb color) {
+void Surface::line(int x1, int y1, int x2, int y2, Rgb color, Pen pen) {
   if (empty()) return;
   const Canvas c{pixels_.data(), width_, height_};
-  if (penWidth <= 1)
-    thinLine(c, x1, y1, x2, y2, toPixel(color), dashOf(penWidth, penStyle), 0);
+  if (pen.width <= 1)
+    thinLine(c, x1, y1, x2, y2, toPixel(color), dashOf(pen), 0);
   else
-    wideLine(c, x1, y1, x2, y2, penWidth, toPixel(color));
+    wideLine(c, x1, y1, x2, y2, pen.width, toPixel(color));
 }
 
 // The outline of box(): width 1 walks the perimeter clockwise from the top-left corner
 // with one running dash pattern; a wider pen is four solid bands centred on the edges,
 // meeting in square corners. A box of zero size is a dot, like a zero-length line.
-static void boxOutline(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, int penWidth,
-                       int penStyle, uint32_t p) {
-  if (penWidth <= 1) {
-    const Dash& dash = dashOf(penWidth, penStyle);
+static void boxOutline(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, Pen pen, uint32_t p) {
+  if (pen.width <= 1) {
+    const Dash& dash = dashOf(pen);
     if (x1 == x2 || y1 == y2) {
       thinLine(c, x1, y1, x2, y2, p, dash, 0);
       return;
@@ -661,7 +661,7 @@ static void boxOutline(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, int penW
     if (y2 - 1 >= y1 + 1) thinLine(c, x1, y2 - 1, x1, y1 + 1, p, dash, pos);
     return;
   }
-  const i64 w = std::min<i64>(penWidth, kMaxPen);
+  const i64 w = std::min<i64>(pen.width, kMaxPen);
   if (x1 == x2 && y1 == y2) {
     wideLine(c, x1, y1, x1, y1, w, p);
     return;
@@ -674,30 +674,30 @@ static void boxOutline(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, int penW
   rect(c, std::max(ox1, x2 - a), oy1, ox2, oy2, p);          // right band
 }
 
-void Surface::box(int x1, int y1, int x2, int y2, Rgb color) {
+void Surface::box(int x1, int y1, int x2, int y2, Rgb color, Pen pen, Fill fill) {
   if (empty()) return;
   const Canvas c{pixels_.data(), width_, height_};
   i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   // The interior first, so that the outline (and its dash gaps) lie over it.
-  const uint32_t f = toPixel(fillColor);
+  const uint32_t f = toPixel(fill.color);
   const i64 cl = std::max<i64>(l, 0), cr = std::min<i64>(r, width_ - 1);
   const i64 ct = std::max<i64>(t, 0), cb = std::min<i64>(b, height_ - 1);
   if (cl <= cr && ct <= cb) {
-    switch (fillStyle) {
-      case 0:  // solid
+    switch (fill.style) {
+      case FillStyle::Solid:
         rect(c, cl, ct, cr, cb, f);
         break;
-      case 2:  // horizontal lines every 8 rows
+      case FillStyle::Horizontal:  // every 8th row
         for (i64 y = ct; y <= cb; ++y)
           if (y % 8 == 0) span(c, cl, cr, y, f);
         break;
-      case 4:  // upward diagonals "/": x + y a multiple of 8
+      case FillStyle::UpwardDiagonal:  // "/": x + y a multiple of 8
         for (i64 y = ct; y <= cb; ++y) {
           uint32_t* row = c.row(y);
           for (i64 x = cl + ((8 - (cl + y) % 8) % 8); x <= cr; x += 8) row[x] = f;
         }
         break;
-      case 6:  // cross-hatch: every 8th row and column
+      case FillStyle::CrossHatch:  // every 8th row and column
         for (i64 y = ct; y <= cb; ++y) {
           if (y % 8 == 0) {
             span(c, cl, cr, y, f);
@@ -707,29 +707,29 @@ void Surface::box(int x1, int y1, int x2, int y2, Rgb color) {
           for (i64 x = cl + ((8 - cl % 8) % 8); x <= cr; x += 8) row[x] = f;
         }
         break;
-      default:  // 1 (none) and anything unknown: no fill
+      case FillStyle::None:
         break;
     }
   }
-  boxOutline(c, l, t, r, b, penWidth, penStyle, toPixel(color));
+  boxOutline(c, l, t, r, b, pen, toPixel(color));
 }
 
-void Surface::fillBox(int x1, int y1, int x2, int y2, Rgb color) {
+void Surface::fillBox(int x1, int y1, int x2, int y2, Rgb color, int penWidth) {
   if (empty()) return;
   const Canvas c{pixels_.data(), width_, height_};
   const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   rect(c, l, t, r, b, toPixel(color));
   // A wide pen's outline reaches past the corners; dash styles never show on a solid box.
-  if (penWidth > 1) boxOutline(c, l, t, r, b, penWidth, 0, toPixel(color));
+  if (penWidth > 1) boxOutline(c, l, t, r, b, Pen{penWidth}, toPixel(color));
 }
 
-void Surface::circle(int cx, int cy, int r, Rgb color) {
+void Surface::circle(int cx, int cy, int r, Rgb color, Pen pen) {
   if (empty() || r < 0) return;
   const Canvas c{pixels_.data(), width_, height_};
-  if (penWidth <= 1)
-    thinCircle(c, cx, cy, r, toPixel(color), dashOf(penWidth, penStyle));
+  if (pen.width <= 1)
+    thinCircle(c, cx, cy, r, toPixel(color), dashOf(pen));
   else
-    wideCircle(c, cx, cy, r, penWidth, toPixel(color));
+    wideCircle(c, cx, cy, r, pen.width, toPixel(color));
 }
 
 }  // namespace fizz

@@ -7,14 +7,14 @@
 // top byte of a pixel is always 0. At the interface every colour is an Rgb (0x00BBGGRR,
 // red in the low byte); the surface swaps red and blue at its edge.
 //
-// Drawing state, like a pen and brush that persist between calls:
-//   pen width (pixels) and pen style: 0 solid, 1 dashed, 2 dotted, 3 dash-dot,
-//     4 dash-dot-dot. Styles other than solid apply to width-1 pens only; a wider pen
-//     always draws solid.
-//   fill style: 0 solid, 1 none, 2 horizontal lines, 4 upward diagonal lines,
-//     6 cross-hatch; and a fill colour. Hatches are 8-pixel patterns anchored at the
-//     surface's (0, 0) with transparent gaps.
-//   text colour, font size (points at 96 dpi) and a text cursor (curx, cury).
+// Pens, fills and text are given with every call, never kept on the surface: a drawing rule
+// says in one place how it draws, and no call inherits what the previous one left behind.
+//   Pen     width in pixels and style (solid, dashed, dotted, dash-dot, dash-dot-dot). The
+//           dash styles apply to width-1 pens only; a wider pen always draws solid.
+//   Fill    style (solid, none, horizontal lines, upward diagonals, cross-hatch) and colour.
+//           Hatches are 8-pixel patterns anchored at the surface's (0, 0) with transparent
+//           gaps.
+//   text    colour and size (points at 96 dpi); the typeface is the surface's fontFile.
 //
 // Geometry. Pixel (i, j) is the unit square whose centre is the integer point (i, j).
 // Lines include both end points. A pen of width w is centred on the line: a horizontal
@@ -34,6 +34,21 @@
 #include "base/color.h"
 
 namespace fizz {
+
+// Pen styles; the numbers are the ones level rules use.
+enum class PenStyle : uint8_t { Solid = 0, Dashed = 1, Dotted = 2, DashDot = 3, DashDotDot = 4 };
+// Fill styles; the numbers are the ones level rules use.
+enum class FillStyle : uint8_t { Solid = 0, None = 1, Horizontal = 2, UpwardDiagonal = 4, CrossHatch = 6 };
+
+struct Pen {
+  int width = 1;
+  PenStyle style = PenStyle::Solid;
+};
+
+struct Fill {
+  FillStyle style = FillStyle::None;
+  Rgb color = 0;
+};
 
 enum class CopyOp : uint8_t {
   Copy,  // opaque copy
@@ -60,15 +75,8 @@ class Surface {
   static uint32_t toPixel(Rgb c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
   static Rgb fromPixel(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 
-  // ---- drawing state ----
-  int penWidth = 1;
-  int penStyle = 0;
-  int fillStyle = 1;
-  Rgb fillColor = rgb(0, 0, 0);
-  Rgb textColor = rgb(0, 0, 0);
-  double fontSize = 12;
-  int curx = 0, cury = 0;
-  std::filesystem::path fontFile;  // empty: the default font (see setDefaultFont)
+  // The typeface of this picture's text; empty: the default font (see setFonts).
+  std::filesystem::path fontFile;
 
   // ---- pixels ----
   void clear(Rgb color);
@@ -88,25 +96,23 @@ class Surface {
                    int sh, CopyOp op = CopyOp::Copy);
 
   // ---- pen and brush ----
-  void line(int x1, int y1, int x2, int y2, Rgb color);  // pen width and style
-  void dot(int x, int y, Rgb color) { line(x, y, x, y, color); }
-  // Outline in color with the pen, filled by fill style and fill colour.
-  void box(int x1, int y1, int x2, int y2, Rgb color);
-  // A solid box in color, outline and interior, whatever the fill style.
-  void fillBox(int x1, int y1, int x2, int y2, Rgb color);
+  void line(int x1, int y1, int x2, int y2, Rgb color, Pen pen = {});
+  // A round dot of the given diameter (a zero-length line of that width).
+  void dot(int x, int y, Rgb color, int width) { line(x, y, x, y, color, Pen{width}); }
+  // Outline in color with the pen, the interior filled as fill says (drawn first).
+  void box(int x1, int y1, int x2, int y2, Rgb color, Pen pen = {}, Fill fill = {});
+  // A solid box in color, outline and interior; a wide pen reaches past the corners.
+  void fillBox(int x1, int y1, int x2, int y2, Rgb color, int penWidth = 1);
   // Circle outline of radius r around (cx, cy) with the pen.
-  void circle(int cx, int cy, int r, Rgb color);
+  void circle(int cx, int cy, int r, Rgb color, Pen pen = {});
 
   // ---- text (SDL2_ttf) ----
-  // Draws text with its top-left corner at (x, y) in textColor at fontSize, blended onto
-  // the picture with a transparent background. Text that is not valid UTF-8 is read as
+  // Draws text with its top-left corner at (x, y) in color at size points, blended onto the
+  // picture with a transparent background. Text that is not valid UTF-8 is read as
   // Windows-1252, the code page of level files.
-  void drawText(int x, int y, std::string_view text);
-  // Draws at the text cursor, then moves the cursor to the start of the next line
-  // (curx = 0, cury += line height).
-  void print(std::string_view text);
-  int textWidth(std::string_view text) const;
-  int textHeight() const;
+  void drawText(int x, int y, std::string_view text, Rgb color, double size);
+  int textWidth(std::string_view text, double size) const;
+  int textHeight(double size) const;
 
   // ---- files ----
   // Loads a JPEG, PNG or BMP picture; false (and the surface unchanged) on failure.
@@ -114,8 +120,10 @@ class Surface {
   bool saveBmp(const std::filesystem::path& file) const;
   bool savePng(const std::filesystem::path& file) const;
 
-  // The font used when fontFile is empty (the game sets it once at start-up).
-  static void setDefaultFont(const std::filesystem::path& file);
+  // The fonts of every surface: text is lettered in main unless a surface names its own
+  // fontFile, and in fallback when that cannot be opened. The game sets them once at
+  // start-up from its asset folder; until then no text is drawn.
+  static void setFonts(const std::filesystem::path& main, const std::filesystem::path& fallback);
 
  private:
   int width_ = 0, height_ = 0;

@@ -18,7 +18,6 @@ namespace fizz {
 
 namespace {
 
-constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr unsigned kDpi = 96;
 constexpr size_t kCachedFonts = 8;
 
@@ -106,15 +105,17 @@ class FontCache {
       started_ = true;
     }
     const int size = std::clamp(static_cast<int>(std::lround(points)), 1, 1000);
-    std::string name = file.empty() ? defaultFont.string() : file.string();
-    if (name.empty()) name = kFallbackFont;
+    std::string name = file.empty() ? mainFont.string() : file.string();
+    const std::string fallback = fallbackFont.string();
+    if (name.empty()) name = fallback;
+    if (name.empty()) return nullptr;
     if (TTF_Font* f = find(name, size)) return f;
     TTF_Font* f = TTF_OpenFontDPI(name.c_str(), size, kDpi, kDpi);
-    if (!f && name != kFallbackFont) {
+    if (!f && !fallback.empty() && name != fallback) {
       // A missing font file still gives readable text.
-      if (TTF_Font* g = find(kFallbackFont, size)) return g;
-      f = TTF_OpenFontDPI(kFallbackFont, size, kDpi, kDpi);
-      if (f) name = kFallbackFont;
+      if (TTF_Font* g = find(fallback, size)) return g;
+      f = TTF_OpenFontDPI(fallback.c_str(), size, kDpi, kDpi);
+      if (f) name = fallback;
     }
     if (!f) return nullptr;
     if (fonts_.size() >= kCachedFonts) {
@@ -125,7 +126,7 @@ class FontCache {
     return f;
   }
 
-  std::filesystem::path defaultFont;
+  std::filesystem::path mainFont, fallbackFont;
 
  private:
   struct Entry {
@@ -156,20 +157,21 @@ FontCache& fontCache() {
 
 }  // namespace
 
-void Surface::setDefaultFont(const std::filesystem::path& file) {
+void Surface::setFonts(const std::filesystem::path& main, const std::filesystem::path& fallback) {
   FontCache& cache = fontCache();
   std::lock_guard lock(cache.mutex);
-  cache.defaultFont = file;
+  cache.mainFont = main;
+  cache.fallbackFont = fallback;
 }
 
-void Surface::drawText(int x, int y, std::string_view text) {
+void Surface::drawText(int x, int y, std::string_view text, Rgb color, double size) {
   const std::string utf8 = toUtf8(text);
   if (utf8.empty() || empty()) return;
   FontCache& cache = fontCache();
   SDL_Surface* glyphs;
   {
     std::lock_guard lock(cache.mutex);
-    TTF_Font* font = cache.get(fontFile, fontSize);
+    TTF_Font* font = cache.get(fontFile, size);
     if (!font) return;
     glyphs = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
   }
@@ -178,7 +180,7 @@ void Surface::drawText(int x, int y, std::string_view text) {
   if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888)
     argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb) {
-    const uint32_t ink = toPixel(textColor);
+    const uint32_t ink = toPixel(color);
     const int ir = (ink >> 16) & 0xFF, ig = (ink >> 8) & 0xFF, ib = ink & 0xFF;
     // Only the part of the text image that lands on the surface.
     const long long X = x, Y = y;
@@ -212,27 +214,21 @@ void Surface::drawText(int x, int y, std::string_view text) {
   SDL_FreeSurface(glyphs);
 }
 
-void Surface::print(std::string_view text) {
-  drawText(curx, cury, text);
-  curx = 0;
-  cury += textHeight();
-}
-
-int Surface::textWidth(std::string_view text) const {
+int Surface::textWidth(std::string_view text, double size) const {
   const std::string utf8 = toUtf8(text);
   if (utf8.empty()) return 0;
   FontCache& cache = fontCache();
   std::lock_guard lock(cache.mutex);
-  TTF_Font* font = cache.get(fontFile, fontSize);
+  TTF_Font* font = cache.get(fontFile, size);
   int w = 0, h = 0;
   if (!font || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
-int Surface::textHeight() const {
+int Surface::textHeight(double size) const {
   FontCache& cache = fontCache();
   std::lock_guard lock(cache.mutex);
-  TTF_Font* font = cache.get(fontFile, fontSize);
+  TTF_Font* font = cache.get(fontFile, size);
   return font ? TTF_FontHeight(font) : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "game.h"
 #include "level/map_file.h"
 #include "render/static_layer.h"
+#include "render/sprites.h"
 #include "render/surface.h"
 #include "shell/host.h"
 #include "shell/modes.h"
@@ -47,7 +48,7 @@ void startGame(Game& game, Host& host, const SettingsStore& store, std::optional
   host.drawingSize(game.render.drawwidth, game.render.drawheight);
   game.render.screenheight = host.screenHeight();
 
-  Surface::setDefaultFont(game.folders.app / "Quicksand-Light.ttf");
+  useGameFonts(game.folders.app);
   game.campaign.taskfolder = gamePath(game.folders.app, "\\levels\\task1");
 
   Level& level = game.level;

@@ -16,10 +16,6 @@ namespace {
 constexpr double kPi = 3.14;  // the fields' angles are taken with 3.14 and 1.57
 constexpr double kHalfPi = 1.57;
 
-double rangeOf(const Platform& p) {
-  return std::sqrt(static_cast<double>(p.dx) * p.dx + static_cast<double>(p.dy) * p.dy);
-}
-
 // The body box, strict on every side.
 bool inBody(const Platform& p, double px, double py) {
   return p.x < px && px < static_cast<double>(p.x) + p.w && p.y < py && py < static_cast<double>(p.y) + p.h;
@@ -53,7 +49,7 @@ void fanPush(Dot& d, const Platform& p) {
   // A dot exactly on the reference point has no distance to weaken the push by: it is
   // left alone for this sub-step rather than thrown by an infinite force.
   if (dist == 0) return;
-  const double k = (rangeOf(p) / 3 + 1) / dist;
+  const double k = (fieldRange(p) / 3 + 1) / dist;
   const double fx = 3 * std::cos(c.theta + kHalfPi);
   const double fy = 3 * std::sin(c.theta + kHalfPi);
   d.vx = static_cast<float>(d.vx + (300 - p.power) * k * fx / 100);
@@ -64,7 +60,7 @@ void fanPush(Dot& d, const Platform& p) {
 // at the rim of the range; "repel" pushes away the same way, five times more gently.
 void magnetPull(Game& game, Dot& d, const Platform& p) {
   if (!pointInPlatform(p, d.x, d.y, true)) return;
-  const double range = rangeOf(p);
+  const double range = fieldRange(p);
   const double dist = referenceDistance(p, d.x, d.y);
   double k;
   if (p.kind == Kind::Attract) {
@@ -87,6 +83,10 @@ void magnetPull(Game& game, Dot& d, const Platform& p) {
 }
 
 }  // namespace
+
+double fieldRange(const Platform& p) {
+  return std::sqrt(static_cast<double>(p.dx) * p.dx + static_cast<double>(p.dy) * p.dy);
+}
 
 float getangle(float tx, float ty, float ox, float oy) {
   const float ddx = static_cast<float>(static_cast<double>(tx) - ox);
@@ -133,7 +133,7 @@ FanCone fanCone(const Platform& p, double extra) {
   const float a = getangle(static_cast<float>(static_cast<double>(p.x) + p.dx),
                            static_cast<float>(static_cast<double>(p.y) + p.dy), p.x, p.y);
   c.theta = 2 * kPi * a / 360;
-  const double half = rangeOf(p) / 3 + extra;
+  const double half = fieldRange(p) / 3 + extra;
   c.hx = std::cos(c.theta) * half;
   c.hy = std::sin(c.theta) * half;
   c.cx = p.x + p.w / 2.0;
@@ -187,139 +187,6 @@ void applyFieldEffect(Game& game, int i, int p) {
   }
 }
 
-// ---- the field displays ----
-
-namespace {
-
-// On-screen integer point of a level position.
-struct Screen {
-  double vx, vy;
-  int x(double lx) const { return roundToInt(lx + vx); }
-  int y(double ly) const { return roundToInt(ly + vy); }
-};
-
-int component(double v) { return std::clamp(roundToInt(v), 0, 255); }
-
-void drawFan(Game& game, const Platform& p, bool hovered, const Screen& s) {
-  Surface& out = game.render.window;
-  const bool effective = isEffective(p);
-  if (hovered) {
-    const FanCone c = fanCone(p, 10);
-    out.penWidth = 1;
-    out.penStyle = 0;
-    const Rgb grey = rgb(160, 160, 160);
-    out.line(s.x(c.ax), s.y(c.ay), s.x(c.bx), s.y(c.by), grey);
-    out.line(s.x(c.ax), s.y(c.ay), s.x(c.cx), s.y(c.cy), grey);
-    out.line(s.x(c.bx), s.y(c.by), s.x(c.cx), s.y(c.cy), grey);
-  }
-  // Eleven cross lines drift out along the vector, speeding up and brightening as they go.
-  double period = (p.power + 1) / 110.0 * 120;
-  if (period == 0) period = 1;
-  const double t = effective ? std::fmod(static_cast<double>(game.loop.framecount), period) : 0;
-  const double cx = p.x + p.w / 2.0, cy = p.y + p.h / 2.0;
-  out.penWidth = 1;
-  out.penStyle = effective ? 0 : 2;
-  for (int j = 0; j <= 10; ++j) {
-    double phi = t - 1 + (j + 1) * period / 10;
-    if (period > 0)
-      while (phi > period) phi -= period;
-    const double q = phi / period;
-    const double f = std::clamp((q + q * q) / 2, 0.0, 1.0);
-    const double ex = f * p.dx, ey = f * p.dy;
-    const float a = getangle(static_cast<float>(p.x + ex), static_cast<float>(p.y + ey), p.x, p.y);
-    const double theta = 2 * kPi * a / 360;
-    const double h = std::sqrt(ex * ex + ey * ey) / 3;
-    const int g = roundToInt(180 * f + 50);
-    const Rgb colour = effective ? rgb(g, g, g) : rgb(100, 100, 100);
-    out.line(s.x(cx + ex - h * std::cos(theta)), s.y(cy + ey - h * std::sin(theta)),
-             s.x(cx + ex + h * std::cos(theta)), s.y(cy + ey + h * std::sin(theta)), colour);
-  }
-}
-
-void drawMagnet(Game& game, int index, const Platform& p, bool hovered, const Screen& s) {
-  Surface& out = game.render.window;
-  const bool effective = isEffective(p);
-  const bool repel = p.kind == Kind::Repel;
-  const double range = rangeOf(p);
-  const int cx = s.x(p.x + p.w / 2.0), cy = s.y(p.y + p.h / 2.0);
-  double period = (p.power + 10) / 320.0 * 230;
-  if (period == 0) period = 1;
-  const double t = effective ? std::fmod(static_cast<double>(game.loop.framecount), period) : 0;
-  out.penWidth = 1;
-  out.penStyle = effective ? 0 : 2;
-  // Repel's ripples run outward, attract's inward.
-  for (int j = 0; j <= 5; ++j) {
-    double q;
-    if (repel) {
-      double phi = t + j * period / 6;
-      if (phi > period) phi -= period;
-      q = phi / period;
-    } else {
-      double phi = t - j * period / 6;
-      if (phi < 0) phi += period;
-      q = (period - phi) / period;
-    }
-    const double f = (q + q * q) / 2;
-    const double c = 150 * f;
-    Rgb colour;
-    if (!effective)
-      colour = repel ? rgb(255, 160, 160) : rgb(160, 255, 160);
-    else if (repel)
-      colour = rgb(component(5 * c + 18), component(1.25 * c + 18), component(1.25 * c + 18));
-    else
-      colour = rgb(component(c + 18), component(5 * c + 18), component(c + 18));
-    out.circle(cx, cy, roundToInt(f * range), colour);
-  }
-  const bool marked = index == game.editor.selplatform || isTrue(p.selected);
-  if (hovered || marked) {
-    out.penStyle = 0;
-    out.penWidth = marked ? 2 : 1;
-    out.circle(cx, cy, roundToInt(range), repel ? rgb(155, 40, 40) : rgb(40, 155, 40));
-  }
-}
-
-// Stands in for the spout picture until the artwork exists: a nozzle of the picture's
-// size, centred on the spout's (x, y).
-void drawSpout(Game& game, const Platform& p, const Screen& s) {
-  Surface& out = game.render.window;
-  const int half = kSpoutPictureSize / 2;
-  const int x = s.x(p.x), y = s.y(p.y);
-  const int x0 = x - half, y0 = y - half, x1 = x0 + kSpoutPictureSize - 1, y1 = y0 + kSpoutPictureSize - 1;
-  out.penWidth = 1;
-  out.penStyle = 0;
-  out.fillBox(x0, y0, x1, y1, rgb(70, 80, 95));
-  out.fillBox(x0 + 3, y0 + 3, x1 - 3, y1 - 3, rgb(120, 135, 150));
-  out.penWidth = 3;
-  out.circle(x, y, half - 6, rgb(35, 40, 50));
-  out.penWidth = 1;
-}
-
-}  // namespace
-
-void drawFieldEffects(Game& game, int p) {
-  const Platform& q = game.level.platforms[p];
-  if (!q.inuse) return;
-  const Screen s{game.level.info.viewx, game.level.info.viewy};
-  const bool hovered = p == game.editor.hoverplatform;
-  Surface& out = game.render.window;
-  switch (q.kind) {
-    case Kind::Fan:
-      drawFan(game, q, hovered, s);
-      break;
-    case Kind::Repel:
-    case Kind::Attract:
-      drawMagnet(game, p, q, hovered, s);
-      break;
-    case Kind::Spout:
-      drawSpout(game, q, s);
-      break;
-    default:
-      return;
-  }
-  out.penWidth = 1;
-  out.penStyle = 0;
-}
-
 // ---- the no-build test ----
 
 namespace {
@@ -345,7 +212,7 @@ struct Shape {
 
 void shapeOf(const Platform& o, Shape& sh) {
   const double x = o.x, y = o.y, w = o.w, h = o.h, dx = o.dx, dy = o.dy;
-  const double range = rangeOf(o);
+  const double range = fieldRange(o);
   switch (o.kind) {
     case Kind::Attract:
     case Kind::Repel:

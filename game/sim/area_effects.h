@@ -18,8 +18,8 @@
 // "push", "boost", "sludge", "fan", "attract" and "repel" act only while effective
 // (isEffective); "water" and "inarea" always act.
 //
-// Also here: the animated field displays (drawn on drawn frames only) and the no-build test
-// that keeps the player's objects out of no-build areas and away from spouts.
+// Also here: the no-build test that keeps the player's objects out of no-build areas and
+// away from spouts. The fields' displays are drawn by the renderer (render/field_drawing.h).
 #pragma once
 
 #include <cstdint>
@@ -51,15 +51,11 @@ FanCone fanCone(const Platform& p, double extra);
 // "boost", "sludge", "water", "attract", "repel"); other kinds are left alone.
 void applyFieldEffect(Game& game, int i, int p);
 
-// The field display of object p (fan lines, magnet ripples, range circles, spout picture),
-// on the window in screen coordinates.
-void drawFieldEffects(Game& game, int p);
+// The reach R = |(dx, dy)| of a field: a magnet's range, a fan's and a push area's vector.
+double fieldRange(const Platform& p);
 
 // -1 when object o is clear of every no-build area (and, for a solid kind, of every spout's
 // keep-out box); o itself when it overlaps one. o is a Platform row, or 5000 + w for Wire w.
 int noBuildOverlap(const Game& game, int o);
-
-// The spout picture's size in pixels, drawn centred on the spout's (x, y).
-constexpr int kSpoutPictureSize = 30;
 
 }  // namespace fizz

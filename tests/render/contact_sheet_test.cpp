@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "machines/wire_drawing.h"
+#include "render/wire_drawing.h"
 #include "render/platform_drawing.h"
 #include "render/static_layer.h"
 #include "render_fixture.h"

@@ -93,7 +93,6 @@ TEST_F(Hud, EscapeBarGrowsSixPixelsPerFrameHeld) {
   EXPECT_EQ(window().getPixel(89, 90), rgb(200, 10, 10));
   EXPECT_EQ(window().getPixel(100, 90), rgb(10, 10, 10));
   EXPECT_EQ(window().getPixel(100, 93), test::kPaper);
-  EXPECT_EQ(window().penWidth, 1);
   game->loop.mode = "menu";
   window().clear(test::kPaper);
   drawMessages(*game);
@@ -109,7 +108,6 @@ TEST_F(Hud, FinalizeMessageChimesOnce) {
   for (const SoundRequest& r : game->audio.requests) chimes += r.name == "chaching";
   EXPECT_EQ(chimes, 1);
   EXPECT_TRUE(game->loop.goalchimed);
-  EXPECT_EQ(window().textColor, rgb(240, 240, 255));
   EXPECT_GT(test::changed(window()).count, 0);
 }
 

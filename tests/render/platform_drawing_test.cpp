@@ -234,7 +234,6 @@ TEST_F(BlockDrawing, SelectedObjectGetsItsBoxHandlesAndVector) {
   EXPECT_EQ(window().getPixel(50, 70), rgb(32, 32, 64));         // the box, pen 2
   EXPECT_EQ(window().getPixel(45, 45), rgb(96, 32, 32));         // the top-left handle
   EXPECT_EQ(window().getPixel(80 + 30, 70), rgb(128, 32, 32));   // the vector's end
-  EXPECT_EQ(window().penStyle, 0);
 }
 
 TEST_F(BlockDrawing, SimpleDetailDrawsOpaqueFramesAndHatchedAreas) {

@@ -26,7 +26,7 @@ inline const Sprites& generatedSprites() {
   return s;
 }
 
-inline void useGameFont() { Surface::setDefaultFont(std::filesystem::path(FIZZ_ASSET_DIR) / "Quicksand-Light.ttf"); }
+inline void useGameFont() { useGameFonts(FIZZ_ASSET_DIR); }
 
 // A level in "game" mode with a w x h window of paper, no view offset, no dots.
 inline std::unique_ptr<Game> renderGame(int w = 200, int h = 160) {

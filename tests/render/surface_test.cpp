@@ -71,8 +71,7 @@ TEST(SurfacePixels, ChannelOrderRoundTrips) {
 
 TEST(SurfacePen, WidthTwoBoxHasSquareCornersCentredOnItsEdges) {
   Surface s(10, 9);
-  s.penWidth = 2;
-  s.box(2, 2, 7, 6, kInk);
+  s.box(2, 2, 7, 6, kInk, Pen{2});
   const std::vector<std::string> expected = {
       "..........",  //
       ".#######..",  // a width-2 edge at y covers rows y - 1 and y
@@ -89,49 +88,44 @@ TEST(SurfacePen, WidthTwoBoxHasSquareCornersCentredOnItsEdges) {
 
 TEST(SurfacePen, DashPatternsAlongALine) {
   struct Case {
-    int style;
+    PenStyle style;
     const char* pixels;
   };
   const Case cases[] = {
-      {0, "##############################"},
-      {1, "##################......######"},
-      {2, "###...###...###...###...###..."},
-      {3, "#########......###......######"},
-      {4, "#########...###...###...######"},
+      {PenStyle::Solid, "##############################"},
+      {PenStyle::Dashed, "##################......######"},
+      {PenStyle::Dotted, "###...###...###...###...###..."},
+      {PenStyle::DashDot, "#########......###......######"},
+      {PenStyle::DashDotDot, "#########...###...###...######"},
   };
   for (const Case& c : cases) {
     Surface s(30, 1);
-    s.penStyle = c.style;
-    s.line(0, 0, 29, 0, kInk);
-    EXPECT_EQ(art(s)[0], c.pixels) << "style " << c.style;
+    s.line(0, 0, 29, 0, kInk, Pen{1, c.style});
+    EXPECT_EQ(art(s)[0], c.pixels) << "style " << static_cast<int>(c.style);
     // Drawn the other way, the pattern starts at the other end.
     Surface back(30, 1);
-    back.penStyle = c.style;
-    back.line(29, 0, 0, 0, kInk);
+    back.line(29, 0, 0, 0, kInk, Pen{1, c.style});
     std::string reversed = c.pixels;
     std::reverse(reversed.begin(), reversed.end());
-    EXPECT_EQ(art(back)[0], reversed) << "style " << c.style;
+    EXPECT_EQ(art(back)[0], reversed) << "style " << static_cast<int>(c.style);
   }
 }
 
 TEST(SurfacePen, DottedPatternRunsOnAroundABoxAndRestartsPerLine) {
+  const Pen dotted{1, PenStyle::Dotted};
   Surface s(4, 4);
-  s.penStyle = 2;
-  s.box(0, 0, 3, 3, kInk);  // perimeter clockwise from the top-left: 3 on, 3 off, ...
+  s.box(0, 0, 3, 3, kInk, dotted);  // perimeter clockwise from the top-left: 3 on, 3 off, ...
   EXPECT_EQ(art(s), (std::vector<std::string>{"###.", "....", "....", ".###"}));
 
   Surface t(8, 2);
-  t.penStyle = 2;
-  t.line(0, 0, 1, 0, kInk);
-  t.line(2, 0, 7, 0, kInk);  // a new line: the pattern starts over
+  t.line(0, 0, 1, 0, kInk, dotted);
+  t.line(2, 0, 7, 0, kInk, dotted);  // a new line: the pattern starts over
   EXPECT_EQ(art(t)[0], "#####...");
 }
 
 TEST(SurfacePen, WidePensIgnoreTheDashStyle) {
   Surface s(30, 4);
-  s.penStyle = 2;
-  s.penWidth = 2;
-  s.line(0, 1, 29, 1, kInk);
+  s.line(0, 1, 29, 1, kInk, Pen{2, PenStyle::Dotted});
   EXPECT_EQ(art(s)[0], std::string(30, '#'));
   EXPECT_EQ(art(s)[1], std::string(30, '#'));
   EXPECT_EQ(art(s)[2], std::string(30, '.'));
@@ -154,8 +148,7 @@ TEST(SurfacePen, DotsAreRoundAndExactlyTheirWidthAcross) {
   };
   for (const Case& c : cases) {
     Surface s(30, 30);
-    s.penWidth = c.width;
-    s.dot(15, 15, kInk);
+    s.dot(15, 15, kInk, c.width);
     const int w = c.width, a = w / 2;
     EXPECT_EQ(art(s, 15 - a, 15 - a, w, w), c.pixels) << "width " << w;
     // Nothing outside the w x w square.
@@ -170,8 +163,7 @@ TEST(SurfacePen, DotsAreRoundAndExactlyTheirWidthAcross) {
 TEST(SurfacePen, HorizontalWideLineCoversItsRows) {
   for (int w = 1; w <= 9; ++w) {
     Surface s(20, 20);
-    s.penWidth = w;
-    s.line(5, 10, 14, 10, kInk);
+    s.line(5, 10, 14, 10, kInk, Pen{w});
     for (int j = 0; j < 20; ++j) {
       const bool inside = j >= 10 - w / 2 && j <= 10 - w / 2 + w - 1;
       EXPECT_EQ(s.getPixel(10, j) == kInk, inside) << "width " << w << " row " << j;
@@ -197,8 +189,7 @@ TEST(SurfacePen, WideLinesMatchTheirDefinition) {
     }
     const int w = pick(2, 40);
     Surface s(70, 70);
-    s.penWidth = w;
-    s.line(x1, y1, x2, y2, kInk);
+    s.line(x1, y1, x2, y2, kInk, Pen{w});
     int wrong = 0;
     for (int j = 0; j < 70; ++j)
       for (int i = 0; i < 70; ++i)
@@ -245,9 +236,8 @@ TEST(SurfacePen, CirclesFollowTheirRadius) {
   }
   // A dashed circle draws part of the same pixels.
   Surface solid(61, 61), dashed(61, 61);
-  dashed.penStyle = 1;
   solid.circle(30, 30, 25, kInk);
-  dashed.circle(30, 30, 25, kInk);
+  dashed.circle(30, 30, 25, kInk, Pen{1, PenStyle::Dashed});
   int on = 0, total = 0;
   for (int k = 0; k < 61 * 61; ++k) {
     if (dashed.pixels()[k]) {
@@ -264,8 +254,7 @@ TEST(SurfacePen, WideCirclesAreRingsOfThePenWidth) {
   for (int w : {2, 3, 6, 9}) {
     for (int r : {0, 3, 12}) {
       Surface s(41, 41);
-      s.penWidth = w;
-      s.circle(20, 20, r, kInk);
+      s.circle(20, 20, r, kInk, Pen{w});
       const double sh = w % 2 == 0 ? 0.5 : 0;
       for (int j = 0; j < 41; ++j) {
         for (int i = 0; i < 41; ++i) {
@@ -283,54 +272,45 @@ TEST(SurfacePen, WideCirclesAreRingsOfThePenWidth) {
 
 TEST(SurfaceBox, HatchesAreAnchoredAtTheSurfaceOrigin) {
   struct Case {
-    int style;
+    FillStyle style;
     std::vector<std::string> pixels;
   };
   // The box spans columns 3..13 and rows 2..11; its outline is drawn in ink.
   const Case cases[] = {
-      {0, {"###########", "#+++++++++#", "#+++++++++#", "#+++++++++#", "#+++++++++#",
+      {FillStyle::Solid, {"###########", "#+++++++++#", "#+++++++++#", "#+++++++++#", "#+++++++++#",
            "#+++++++++#", "#+++++++++#", "#+++++++++#", "#+++++++++#", "###########"}},
-      {1, {"###########", "#.........#", "#.........#", "#.........#", "#.........#",
+      {FillStyle::None, {"###########", "#.........#", "#.........#", "#.........#", "#.........#",
            "#.........#", "#.........#", "#.........#", "#.........#", "###########"}},
-      {2, {"###########", "#.........#", "#.........#", "#.........#", "#.........#",
+      {FillStyle::Horizontal, {"###########", "#.........#", "#.........#", "#.........#", "#.........#",
            "#.........#", "#+++++++++#", "#.........#", "#.........#", "###########"}},
-      {4, {"###########", "#.+.......#", "#+.......+#", "#.......+.#", "#......+..#",
+      {FillStyle::UpwardDiagonal, {"###########", "#.+.......#", "#+.......+#", "#.......+.#", "#......+..#",
            "#.....+...#", "#....+....#", "#...+.....#", "#..+......#", "###########"}},
-      {6, {"###########", "#....+....#", "#....+....#", "#....+....#", "#....+....#",
+      {FillStyle::CrossHatch, {"###########", "#....+....#", "#....+....#", "#....+....#", "#....+....#",
            "#....+....#", "#+++++++++#", "#....+....#", "#....+....#", "###########"}},
-      {3, {"###########", "#.........#", "#.........#", "#.........#", "#.........#",
-           "#.........#", "#.........#", "#.........#", "#.........#", "###########"}},
   };
   for (const Case& c : cases) {
     Surface s(16, 14);
-    s.fillStyle = c.style;
-    s.fillColor = kFill;
-    s.box(3, 2, 13, 11, kInk);
-    EXPECT_EQ(art(s, 3, 2, 11, 10), c.pixels) << "fill style " << c.style;
-    EXPECT_EQ(art(s, 0, 0, 3, 14), std::vector<std::string>(14, "...")) << "fill style " << c.style;
+    s.box(3, 2, 13, 11, kInk, Pen{}, Fill{c.style, kFill});
+    const int style = static_cast<int>(c.style);
+    EXPECT_EQ(art(s, 3, 2, 11, 10), c.pixels) << "fill style " << style;
+    EXPECT_EQ(art(s, 0, 0, 3, 14), std::vector<std::string>(14, "...")) << "fill style " << style;
   }
 }
 
 TEST(SurfaceBox, InteriorIsFilledBeforeTheDashedOutline) {
   Surface s(30, 3);
-  s.fillStyle = 0;
-  s.fillColor = kFill;
-  s.penStyle = 1;
-  s.box(0, 0, 29, 2, kInk);
+  s.box(0, 0, 29, 2, kInk, Pen{1, PenStyle::Dashed}, Fill{FillStyle::Solid, kFill});
   EXPECT_EQ(art(s)[0], "##################++++++######");  // the gaps show the fill
   EXPECT_EQ(art(s)[1], "#++++++++++++++++++++++++++++#");
 }
 
-TEST(SurfaceBox, FillBoxIsSolidWhateverTheStylesAndReachesOutWithAWidePen) {
+TEST(SurfaceBox, FillBoxIsSolidAndReachesOutWithAWidePen) {
   Surface s(8, 8);
-  s.fillStyle = 1;
-  s.penStyle = 2;
   s.fillBox(2, 2, 5, 4, kInk);
   EXPECT_EQ(art(s, 1, 1, 6, 5),
             (std::vector<std::string>{"......", ".####.", ".####.", ".####.", "......"}));
   Surface t(8, 8);
-  t.penWidth = 3;
-  t.fillBox(3, 3, 4, 4, kInk);
+  t.fillBox(3, 3, 4, 4, kInk, 3);
   EXPECT_EQ(art(t, 1, 1, 6, 6), (std::vector<std::string>{"......", ".####.", ".####.", ".####.",
                                                          ".####.", "......"}));
 }
@@ -475,26 +455,17 @@ TEST(SurfaceClip, EveryPrimitiveClipsAtEveryEdge) {
   };
   auto line = [](int x1, int y1, int x2, int y2, int w, int style = 0) {
     return [=](Surface& s, int o) {
-      s.penWidth = w;
-      s.penStyle = style;
-      s.line(x1 + o, y1 + o, x2 + o, y2 + o, kInk);
+      s.line(x1 + o, y1 + o, x2 + o, y2 + o, kInk, Pen{w, static_cast<PenStyle>(style)});
     };
   };
   auto box = [](int x1, int y1, int x2, int y2, int w, int fill, int style = 0) {
     return [=](Surface& s, int o) {
-      s.penWidth = w;
-      s.penStyle = style;
-      s.fillStyle = fill;
-      s.fillColor = kFill;
-      s.box(x1 + o, y1 + o, x2 + o, y2 + o, kInk);
+      s.box(x1 + o, y1 + o, x2 + o, y2 + o, kInk, Pen{w, static_cast<PenStyle>(style)},
+            Fill{static_cast<FillStyle>(fill), kFill});
     };
   };
   auto circle = [](int cx, int cy, int r, int w, int style = 0) {
-    return [=](Surface& s, int o) {
-      s.penWidth = w;
-      s.penStyle = style;
-      s.circle(cx + o, cy + o, r, kInk);
-    };
+    return [=](Surface& s, int o) { s.circle(cx + o, cy + o, r, kInk, Pen{w, static_cast<PenStyle>(style)}); };
   };
   auto copy = [&](int dx, int dy, int w, int h, int sx, int sy, CopyOp op) {
     return [=, &sprite](Surface& s, int o) { s.copyFrom(dx + o, dy + o, w, h, sprite, sx, sy, op); };
@@ -571,15 +542,13 @@ TEST(SurfaceClip, FarCoordinatesAndEmptySizes) {
   };
   for (const auto& c : cases) {
     Surface far(20, 16), near(20, 16);
-    far.penWidth = near.penWidth = c.width;
-    far.line(c.x1, c.y1, c.x2, c.y2, kInk);
-    near.line(c.nx1, c.ny1, c.nx2, c.ny2, kInk);
+    far.line(c.x1, c.y1, c.x2, c.y2, kInk, Pen{c.width});
+    near.line(c.nx1, c.ny1, c.nx2, c.ny2, kInk, Pen{c.width});
     EXPECT_EQ(art(far), art(near)) << c.x1 << "," << c.y1 << " width " << c.width;
   }
 
   Surface s = gradient(20, 16);
   const Surface before = s;
-  s.penWidth = 1;
   s.box(kBig, kBig, kBig, kBig, kInk);
   s.box(-kBig, -kBig, -kBig + 5, -kBig + 5, kInk);
   s.circle(kBig, kBig, 10, kInk);
@@ -590,8 +559,8 @@ TEST(SurfaceClip, FarCoordinatesAndEmptySizes) {
   s.stretchFrom(0, 0, -4, 4, gradient(4, 4), 0, 0, 2, 2);
   s.stretchFrom(0, 0, 4, 4, gradient(4, 4), 0, 0, 0, 2);
   s.circle(5, 5, -3, kInk);
-  s.drawText(kBig, kBig, "far away");
-  s.drawText(-kBig, -kBig, "far away");
+  s.drawText(kBig, kBig, "far away", kInk, 12);
+  s.drawText(-kBig, -kBig, "far away", kInk, 12);
   EXPECT_TRUE(std::equal(s.pixels(), s.pixels() + 20 * 16, before.pixels()));
 
   // A huge circle through the surface is drawn without walking its whole outline: its
@@ -599,8 +568,7 @@ TEST(SurfaceClip, FarCoordinatesAndEmptySizes) {
   Surface arc(20, 16);
   arc.circle(10, 1000000000 + 8, 1000000000, kInk);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(arc.getPixel(i, 8), kInk) << i;
-  arc.penWidth = 3;
-  arc.circle(10, -1000000000 + 3, 1000000000, kInk);
+  arc.circle(10, -1000000000 + 3, 1000000000, kInk, Pen{3});
   EXPECT_EQ(arc.getPixel(10, 2), kInk);
   EXPECT_EQ(arc.getPixel(10, 5), kPaper);
 }
@@ -608,12 +576,11 @@ TEST(SurfaceClip, FarCoordinatesAndEmptySizes) {
 TEST(SurfaceClip, EmptySurfacesDrawNothing) {
   Surface s;
   EXPECT_TRUE(s.empty());
-  s.penWidth = 5;
-  s.line(0, 0, 10, 10, kInk);
-  s.box(0, 0, 3, 3, kInk);
-  s.circle(0, 0, 4, kInk);
+  s.line(0, 0, 10, 10, kInk, Pen{5});
+  s.box(0, 0, 3, 3, kInk, Pen{5});
+  s.circle(0, 0, 4, kInk, Pen{5});
   s.copyFrom(0, 0, 4, 4, gradient(4, 4), 0, 0);
-  s.drawText(0, 0, "nothing");
+  s.drawText(0, 0, "nothing", kInk, 12);
   EXPECT_EQ(s.getPixel(0, 0), 0u);
   Surface t(5, 5);
   t.copyFrom(0, 0, 5, 5, s, 0, 0);
@@ -627,15 +594,15 @@ class SurfaceText : public ::testing::Test {
   void SetUp() override {
     s.resize(200, 40, rgb(255, 255, 255));
     s.fontFile = std::filesystem::path(FIZZ_ASSET_DIR) / "DejaVuSans.ttf";
-    s.fontSize = 12;
-    s.textColor = rgb(200, 10, 10);
   }
+  static constexpr Rgb kRed = rgb(200, 10, 10);
+  static constexpr double kSize = 12;
   Surface s;
 };
 
 TEST_F(SurfaceText, DrawsInTheTextColourOverAnUntouchedBackground) {
-  s.drawText(10, 5, "Fizzmarsh");
-  const int w = s.textWidth("Fizzmarsh"), h = s.textHeight();
+  s.drawText(10, 5, "Fizzmarsh", kRed, kSize);
+  const int w = s.textWidth("Fizzmarsh", kSize), h = s.textHeight(kSize);
   ASSERT_GT(w, 0);
   ASSERT_GT(h, 0);
   int ink = 0, changed = 0;
@@ -644,7 +611,7 @@ TEST_F(SurfaceText, DrawsInTheTextColourOverAnUntouchedBackground) {
       const Rgb c = s.getPixel(i, j);
       if (c == rgb(255, 255, 255)) continue;
       ++changed;
-      ink += c == s.textColor;
+      ink += c == kRed;
       // Only inside the measured box, and only blends of the background and the ink.
       EXPECT_TRUE(i >= 10 && i < 10 + w && j >= 5 && j < 5 + h) << i << "," << j;
       EXPECT_GE(redOf(c), 200);
@@ -656,40 +623,35 @@ TEST_F(SurfaceText, DrawsInTheTextColourOverAnUntouchedBackground) {
 }
 
 TEST_F(SurfaceText, MeasuresWindows1252AsItsCharacters) {
-  EXPECT_LT(s.textWidth("ab"), s.textWidth("abab"));
-  EXPECT_EQ(s.textWidth(""), 0);
+  EXPECT_LT(s.textWidth("ab", kSize), s.textWidth("abab", kSize));
+  EXPECT_EQ(s.textWidth("", kSize), 0);
   // 0xE9 alone is not UTF-8: it is read as Windows-1252 "é"; 0x80 as the euro sign.
-  EXPECT_EQ(s.textWidth("caf\xE9"), s.textWidth("caf\xC3\xA9"));
-  EXPECT_EQ(s.textWidth("\x80 5"), s.textWidth("\xE2\x82\xAC 5"));
-  s.drawText(0, 0, "caf\xE9 \x81\x8D\xFF");
-  s.drawText(-15, -6, "clipped at the corner");
-  s.drawText(190, 30, "clipped at the corner");
+  EXPECT_EQ(s.textWidth("caf\xE9", kSize), s.textWidth("caf\xC3\xA9", kSize));
+  EXPECT_EQ(s.textWidth("\x80 5", kSize), s.textWidth("\xE2\x82\xAC 5", kSize));
+  s.drawText(0, 0, "caf\xE9 \x81\x8D\xFF", kRed, kSize);
+  s.drawText(-15, -6, "clipped at the corner", kRed, kSize);
+  s.drawText(190, 30, "clipped at the corner", kRed, kSize);
   // Larger type is wider and taller.
-  Surface big = s;
-  big.fontSize = 24;
-  EXPECT_GT(big.textWidth("ab"), s.textWidth("ab"));
-  EXPECT_GT(big.textHeight(), s.textHeight());
+  EXPECT_GT(s.textWidth("ab", 24), s.textWidth("ab", kSize));
+  EXPECT_GT(s.textHeight(24), s.textHeight(kSize));
 }
 
-TEST_F(SurfaceText, PrintMovesTheCursorToTheNextLine) {
-  s.curx = 7;
-  s.cury = 3;
-  s.print("one");
-  EXPECT_EQ(s.curx, 0);
-  EXPECT_EQ(s.cury, 3 + s.textHeight());
-}
-
-TEST_F(SurfaceText, MissingFontFallsBackToTheDefault) {
+TEST_F(SurfaceText, MissingFontFallsBackAndNoFontsDrawNoText) {
+  const std::filesystem::path assets = FIZZ_ASSET_DIR;
+  Surface::setFonts(assets / "Quicksand-Light.ttf", assets / "DejaVuSans.ttf");
   Surface other = s;
   other.fontFile = "/no/such/font.ttf";
-  EXPECT_EQ(other.textWidth("Fizzmarsh"), s.textWidth("Fizzmarsh"));
-  // The game's own font, once set as the default, is what an empty font file means.
-  Surface::setDefaultFont(std::filesystem::path(FIZZ_ASSET_DIR) / "Quicksand-Light.ttf");
+  EXPECT_EQ(other.textWidth("Fizzmarsh", kSize), s.textWidth("Fizzmarsh", kSize));
+  // The game's own font is what an empty font file means.
   other.fontFile.clear();
-  const int quicksand = other.textWidth("Fizzmarsh mmmm");
-  Surface::setDefaultFont({});
-  EXPECT_NE(quicksand, s.textWidth("Fizzmarsh mmmm"));
-  EXPECT_EQ(other.textWidth("Fizzmarsh mmmm"), s.textWidth("Fizzmarsh mmmm"));
+  EXPECT_NE(other.textWidth("Fizzmarsh mmmm", kSize), s.textWidth("Fizzmarsh mmmm", kSize));
+  // Without any fonts set, a surface without its own font writes nothing.
+  Surface::setFonts({}, {});
+  EXPECT_EQ(other.textWidth("Fizzmarsh", kSize), 0);
+  Surface blank(40, 20, rgb(255, 255, 255));
+  blank.drawText(2, 2, "Fizz", kRed, kSize);
+  EXPECT_EQ(blank.getPixel(6, 10), rgb(255, 255, 255));
+  for (int k = 0; k < 40 * 20; ++k) ASSERT_EQ(blank.pixels()[k], 0xFFFFFFu);
 }
 
 // ---- files ----

@@ -1,6 +1,6 @@
 // Wires: where an end meets its object, when a wire is drawn at all (static layer, window,
 // overlay only), the flowing dots and their limit of 100 wires, and the port markers.
-#include "machines/wire_drawing.h"
+#include "render/wire_drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Areas and force fields: what each does to a dot inside it, their sounds, the fan's cone and
 // angle, the field displays and the no-build test.
+#include "render/field_drawing.h"
 #include "sim/area_effects.h"
 
 #include <gtest/gtest.h>

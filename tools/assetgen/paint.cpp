@@ -208,14 +208,11 @@ void pixelText(Layer& l, int x, int y, std::string_view text, Col c, double a) {
 Layer textLayer(std::string_view text, const std::filesystem::path& font, double size) {
   Surface probe(1, 1);
   probe.fontFile = font;
-  probe.fontSize = size;
   const int pad = 2;
-  const int w = probe.textWidth(text) + 2 * pad, h = probe.textHeight() + 2 * pad;
+  const int w = probe.textWidth(text, size) + 2 * pad, h = probe.textHeight(size) + 2 * pad;
   Surface s(std::max(1, w), std::max(1, h), rgb(0, 0, 0));
   s.fontFile = font;
-  s.fontSize = size;
-  s.textColor = rgb(255, 255, 255);
-  s.drawText(pad, pad, text);
+  s.drawText(pad, pad, text, rgb(255, 255, 255), size);
   Layer l(s.width(), s.height());
   for (int y = 0; y < s.height(); ++y)
     for (int x = 0; x < s.width(); ++x) l.set(x, y, col(255, 255, 255), redOf(s.getPixel(x, y)) / 255.0);

@@ -283,11 +283,10 @@ Layer simplePicture(Col base, Col light, Col dark, Col outline) {
 void makeBlockPictures(PictureWriter& out) {
   const Material materials[5] = {stone(), ice(), conveyor(), trampoline(), button()};
   for (int t = 0; t < 5; ++t) {
-    const int fillBase = slot::kTileSetBase + 100 * t;
     for (int v = 0; v < 4; ++v) {
       const Material m = (t == 3 && v == 2) ? greyed(materials[t]) : materials[t];
-      out.opaqueSlot(fillBase + v, blockFill(m, v));
-      out.maskedSlots(fillBase + 10 + v, fillBase + 20 + v, blockBorder(m, v));
+      out.opaqueSlot(slot::tileFill(t, v), blockFill(m, v));
+      out.maskedSlots(slot::tileBorder(t, v), slot::tileMask(t, v), blockBorder(m, v));
     }
     const Material& m = materials[t];
     out.opaqueSlot(slot::kSimpleBase + t,
@@ -307,9 +306,8 @@ void makeBlockPictures(PictureWriter& out) {
       {9, {col(200, 150, 150), col(170, 110, 110), true}, {col(196, 92, 88), col(150, 48, 48), true}},
   };
   for (const AreaSet& a : areas) {
-    const int fillBase = slot::kTileSetBase + 100 * a.set;
-    out.maskedSlots(fillBase + 10, fillBase + 20, areaBorder(a.off));
-    out.maskedSlots(fillBase + 11, fillBase + 21, areaBorder(a.on));
+    out.maskedSlots(slot::tileBorder(a.set, 0), slot::tileMask(a.set, 0), areaBorder(a.off));
+    out.maskedSlots(slot::tileBorder(a.set, 1), slot::tileMask(a.set, 1), areaBorder(a.on));
   }
 
   // The drop shadow: a flat grey under the block whose last two pixels fade out.
@@ -329,7 +327,7 @@ void makeBlockPictures(PictureWriter& out) {
     border.erase(k, kSize - 1);
   }
   border.erase(kSize - 1, kSize - 1);
-  out.maskedSlots(slot::kShadowFill + 10, slot::kShadowFill + 20, border);
+  out.maskedSlots(slot::tileBorder(kShadowSet, 0), slot::tileMask(kShadowSet, 0), border);
 }
 
 }  // namespace fizz::gen

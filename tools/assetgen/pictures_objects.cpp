@@ -310,20 +310,19 @@ void makeObjectSprites(PictureWriter& out) {
   smallArrow(arrows, 30, true);
   out.maskedSlots(slot::kConveyorArrows, slot::kConveyorArrows + 1, arrows);
 
-  // Area centres: sprite, mask, and the player's sprite two slots up.
-  const auto areaIcon = [&](int set, const Layer& normal, const Layer& player) {
-    const int b = slot::kTileSetBase + 100 * set;  // the marker slot; icons follow it
+  // Area centres: sprite, mask, and the player's sprite.
+  const auto areaIcons = [&](int set, const Layer& normal, const Layer& player) {
     normal.sprite(spr, mask);
-    out.slot(b + 1, spr);
-    out.slot(b + 2, mask);
+    out.slot(slot::areaIcon(set), spr);
+    out.slot(slot::areaIconMask(set), mask);
     player.sprite(spr, mask);
-    out.slot(b + 3, spr);
+    out.slot(slot::areaIconPlayer(set), spr);
   };
-  areaIcon(5, pushArrows(kWhite), pushArrows(col(214, 196, 255)));
-  areaIcon(6, droplet(col(168, 84, 60)), droplet(mix(col(168, 84, 60), kPlayer, 0.5)));
-  areaIcon(7, bolt(col(250, 214, 50)), bolt(mix(col(250, 214, 50), kPlayer, 0.5)));
-  areaIcon(8, inAreaIcon(kGreen), inAreaIcon(kPlayer));
-  areaIcon(9, noBuildIcon(kRed), noBuildIcon(mix(kRed, kPlayer, 0.5)));
+  areaIcons(5, pushArrows(kWhite), pushArrows(col(214, 196, 255)));
+  areaIcons(6, droplet(col(168, 84, 60)), droplet(mix(col(168, 84, 60), kPlayer, 0.5)));
+  areaIcons(7, bolt(col(250, 214, 50)), bolt(mix(col(250, 214, 50), kPlayer, 0.5)));
+  areaIcons(8, inAreaIcon(kGreen), inAreaIcon(kPlayer));
+  areaIcons(9, noBuildIcon(kRed), noBuildIcon(mix(kRed, kPlayer, 0.5)));
 
   out.opaqueSlot(slot::kLogicPlate, logicPlate());
   const struct {

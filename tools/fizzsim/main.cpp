@@ -18,6 +18,7 @@
 #include "base/text.h"
 #include "game.h"
 #include "level/map_file.h"
+#include "render/sprites.h"
 #include "render/surface.h"
 #include "shell/frame_loop.h"
 #include "shell/host.h"
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     // The picture is drawn by the game's own renderer with the asset folder's pictures
     // and font; the frames just before it are drawn too, so the static layer is in use as
     // it would be on screen.
-    fizz::Surface::setDefaultFont(game->folders.app / "Quicksand-Light.ttf");
+    fizz::useGameFonts(game->folders.app);
     limit = std::max(limit, o.at + 1);
   }
   if (tracing) traceLine(*game, o, 0, sounds);

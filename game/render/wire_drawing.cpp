@@ -1,4 +1,4 @@
-#include "machines/wire_drawing.h"
+#include "render/wire_drawing.h"
 
 #include <cmath>
 
@@ -23,27 +23,19 @@ int greyOf(const Game& game, const Wire& w) {
   return game.loop.mode == "gameedit" && !w.playerplaced ? 120 : 60;
 }
 
-void dot(Surface& s, double x, double y, int width, Rgb c) {
-  s.penWidth = width;
-  s.dot(pix(x), pix(y), c);
+void dot(Surface& s, double x, double y, int width, Rgb c) { s.dot(pix(x), pix(y), c, width); }
+
+void line(Surface& s, double x1, double y1, double x2, double y2, Pen pen, Rgb c) {
+  s.line(pix(x1), pix(y1), pix(x2), pix(y2), c, pen);
 }
 
-void line(Surface& s, double x1, double y1, double x2, double y2, int width, int style, Rgb c) {
-  s.penWidth = width;
-  s.penStyle = style;
-  s.line(pix(x1), pix(y1), pix(x2), pix(y2), c);
-  s.penStyle = 0;
-}
+// The links from an end to its port are dotted.
+constexpr Pen kLinkPen{1, PenStyle::Dotted};
 
 // The rectangle of a port marker, outlined wide in black and then in its colour.
 void markerBox(Surface& s, double x, double y, double w, double h, Rgb c) {
-  s.fillStyle = 1;
-  s.penStyle = 0;
-  s.penWidth = 4;
-  s.box(pix(x), pix(y), pix(x + w), pix(y + h), rgb(0, 0, 0));
-  s.penWidth = 2;
-  s.box(pix(x), pix(y), pix(x + w), pix(y + h), c);
-  s.penWidth = 1;
+  s.box(pix(x), pix(y), pix(x + w), pix(y + h), rgb(0, 0, 0), Pen{4});
+  s.box(pix(x), pix(y), pix(x + w), pix(y + h), c, Pen{2});
 }
 
 }  // namespace
@@ -88,11 +80,9 @@ void drawFlow(Game& game, double ax, double ay, double bx, double by) {
   const double dist = std::hypot(ax - bx, ay - by);
   const double n = dist == 0 ? 1 : dist / 50;
   const int f = game.loop.longframecount;
-  s.penWidth = 3;
-  s.penStyle = 0;
   for (int i = 0; i <= n; ++i) {
     const double t = (roundToInt((50.0 * i + 2.0 * f) / (n + 2)) % 50) / 50.0;
-    s.dot(pix(t * ax + (1 - t) * bx), pix(t * ay + (1 - t) * by), rgb(80, 20, 20));
+    s.dot(pix(t * ax + (1 - t) * bx), pix(t * ay + (1 - t) * by), rgb(80, 20, 20), 3);
   }
 }
 
@@ -118,8 +108,8 @@ void drawWire(Game& game, Surface& target, int w) {
 
   // The outline of a selected wire lies under everything else of it.
   if (!overlay && both && (selected || hasSelectedEnd(wire))) {
-    line(s, x0, y0, x1, y1, 10, 0, rgb(0, 0, 0));
-    line(s, x0, y0, x1, y1, 6, 0, rgb(255, 255, 255));
+    line(s, x0, y0, x1, y1, Pen{10}, rgb(0, 0, 0));
+    line(s, x0, y0, x1, y1, Pen{6}, rgb(255, 255, 255));
   }
 
   for (int e = 0; e < 2; ++e) {
@@ -141,9 +131,9 @@ void drawWire(Game& game, Surface& target, int w) {
           const Rgb c = wire.ptflag[e] ? rgb(100, 100, 155)
                         : (selected && game.render.selend == e) ? rgb(255, 255, 255) : rgb(100, 200, 255);
           dot(s, ax, ay, 10, c);
-          line(s, ax, ay, ex, ey, 2, 0, grey);
+          line(s, ax, ay, ex, ey, Pen{2}, grey);
         }
-        line(s, ex, ey, ax, ay, 1, 2, grey);
+        line(s, ex, ey, ax, ay, kLinkPen, grey);
       }
       if (lit && wire.portstate[0] != wire.portstate[1]) {
         const bool inward = wire.portstate[e] < wire.portstate[1 - e] || wire.portstate[2 + e] == -1;
@@ -151,7 +141,7 @@ void drawWire(Game& game, Surface& target, int w) {
           if (inward) drawFlow(game, ax, ay, ex, ey);
           else drawFlow(game, ex, ey, ax, ay);
         }
-        if (!overlay) line(s, ex, ey, ax, ay, 1, 2, litRed);
+        if (!overlay) line(s, ex, ey, ax, ay, kLinkPen, litRed);
       }
     }
     dot(s, ex, ey, 4, rgb(50, 50, 50));
@@ -161,9 +151,9 @@ void drawWire(Game& game, Surface& target, int w) {
     if (lit) {
       const int from = wire.portstate[1] > wire.portstate[0] ? 1 : 0;
       if (!toStatic) drawFlow(game, from ? x0 : x1, from ? y0 : y1, from ? x1 : x0, from ? y1 : y0);
-      line(s, x0, y0, x1, y1, 1, 0, litRed);
+      line(s, x0, y0, x1, y1, Pen{1}, litRed);
     } else {
-      line(s, x0, y0, x1, y1, 1, 0, grey);
+      line(s, x0, y0, x1, y1, Pen{1}, grey);
     }
   }
 
@@ -176,7 +166,6 @@ void drawWire(Game& game, Surface& target, int w) {
       dot(s, ex, ey, 4, rgb(100, 150, 255));
     }
   }
-  s.penWidth = 1;
 }
 
 void drawPortMarkers(Game& game, int i) {
