@@ -24,7 +24,7 @@
 
 #include "collision_scenes.h"
 #include "shell/frame_loop.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 #include "sim/kind_classes.h"
 
 #if FIZZ_HAVE_BOX2D

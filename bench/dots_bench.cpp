@@ -8,7 +8,7 @@
 
 #include "scenes.h"
 #include "shell/frame_loop.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 
 namespace {
 

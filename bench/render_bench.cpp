@@ -22,106 +22,35 @@
 
 #include "base/paths.h"
 #include "game.h"
-#include "render/wire_drawing.h"
 #include "render/dot_drawing.h"
-#include "render/draw_order.h"
 #include "render/hud.h"
 #include "render/platform_drawing.h"
 #include "render/sprites.h"
 #include "render/static_layer.h"
+#include "render/wire_drawing.h"
+#include "scenes.h"
 
 namespace {
 
 constexpr int kW = 1920, kH = 1080;
-constexpr int kStatic = 300, kMoving = 30, kDots = 4000, kWires = 50;
+constexpr int kDots = fizz::scenes::kBusyDots, kWires = fizz::scenes::kBusyWires;
 
 std::unique_ptr<fizz::Game> busyLevel() {
-  using fizz::Kind;
-  auto game = std::make_unique<fizz::Game>();
+  auto game = fizz::scenes::busyField(kW, kH);
   game->folders.app = fizz::appFolder();
-  game->loop.mode = "game";
-  game->render.drawwidth = kW;
-  game->render.drawheight = kH;
   fizz::useGameFonts(game->folders.app);
-  std::mt19937 rng(606);
-  const auto pick = [&rng](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
-  fizz::Level& level = game->level;
-  const Kind statics[] = {Kind::Solid, Kind::Solid, Kind::Solid, Kind::Ice, Kind::Ice, Kind::Conveyor,
-                          Kind::Trampoline, Kind::Push, Kind::Boost, Kind::Sludge, Kind::Water, Kind::NoBuild,
-                          Kind::Attract, Kind::Repel, Kind::Fan, Kind::LogicBox};
-  const Kind moving[] = {Kind::Button, Kind::InArea, Kind::Hydraulic, Kind::Nail};
-  for (int i = 0; i < kStatic + kMoving; ++i) {
-    fizz::Platform& p = level.platforms[i];
-    p.inuse = fizz::kTrue;
-    p.kind = i < kStatic ? statics[i % std::size(statics)] : moving[i % std::size(moving)];
-    // On a 20 x 15 grid of 96 x 72 cells, sizes on the 10-unit grid the editor keeps.
-    const int cell = i % 300;
-    p.x = p.lastx = p.px = static_cast<float>((cell % 20) * 96 + pick(0, 2) * 10);
-    p.y = p.lasty = p.py = static_cast<float>((cell / 20) * 72 + pick(0, 2) * 10);
-    const bool point = p.kind == Kind::Attract || p.kind == Kind::Repel || p.kind == Kind::Fan ||
-                       p.kind == Kind::Hydraulic || p.kind == Kind::Nail;
-    p.w = point ? 10.f : static_cast<float>(pick(4, 8) * 10);
-    p.h = point ? 10.f : static_cast<float>(pick(2, 5) * 10);
-    if (p.kind == Kind::LogicBox) {
-      p.w = 61;
-      p.h = 11;
-      p.options = "*and";
-    }
-    p.dx = 30;
-    p.dy = -20;
-    p.power = 100;
-    p.param = 30;
-    if (p.kind == Kind::Conveyor) p.options = "*clockwise";
-    level.highestplatform = static_cast<int16_t>(i);
-  }
-  level.info.maxdots = kDots;
-  for (int i = 0; i < kDots; ++i) {
-    fizz::Dot& d = level.dots[i];
-    d.alive = fizz::kTrue;
-    d.x = static_cast<float>(pick(0, kW - 1));
-    d.y = static_cast<float>(pick(0, kH - 1));
-    d.lastx = d.x - static_cast<float>(pick(-6, 6));
-    d.lasty = d.y - static_cast<float>(pick(0, 14));
-    static const float sizes[6] = {14, 18, 25, 30, 38, 12};
-    d.size = sizes[i % 6];
-    d.r = static_cast<int16_t>(pick(0, 255));
-    d.g = static_cast<int16_t>(pick(0, 255));
-    d.b = static_cast<int16_t>(pick(0, 255));
-  }
-  for (int w = 0; w < kWires; ++w) {
-    fizz::Wire& wire = level.wires[w];
-    wire.inuse = fizz::kTrue;
-    for (int j = 0; j < fizz::kWirePointSlots; ++j) {
-      wire.px[j] = wire.py[j] = -1;
-      wire.ptlink[j] = fizz::kLinkNone;
-    }
-    const int a = pick(kStatic, kStatic + kMoving - 1), b = pick(0, kStatic - 1);
-    wire.px[0] = level.platforms[a].x + 5;
-    wire.py[0] = level.platforms[a].y + 5;
-    wire.px[1] = level.platforms[b].x + 5;
-    wire.py[1] = level.platforms[b].y + 5;
-    wire.ptlink[0] = static_cast<int16_t>(a);
-    wire.ptlink[1] = static_cast<int16_t>(b);
-    wire.lastpoint = 1;
-    wire.signal = 96;
-    wire.portstate[0] = 96;
-    wire.portstate[1] = 95;
-    wire.portstate[3] = -1;
-    level.highestwire = static_cast<int16_t>(w);
-  }
-  fizz::buildDrawOrder(*game);
   return game;
 }
 
 // The drawing stages of one frame, in the frame loop's order, without the simulation.
 void composeFrame(fizz::Game& game, bool dots = true) {
   fizz::beginFrame(game);
-  const fizz::RenderState& r = game.render;
-  for (int k = 0; k < r.drawcount; ++k) {
-    const int i = r.draworder[k];
+  const fizz::Level& level = game.level;
+  for (int k = 0; k < level.drawcount; ++k) {
+    const int i = level.draworder[k];
     const fizz::Platform& p = game.level.platforms[i];
     if (!p.inuse || p.hasattached) continue;
-    if (!(r.staticOn && fizz::isStaticLayerKind(p, false))) fizz::drawPlatform(game, i, false);
+    if (!(game.redraw.staticOn && fizz::isStaticLayerKind(p, false))) fizz::drawPlatform(game, i, false);
     if (p.kind == fizz::Kind::Conveyor) fizz::drawConveyorBelt(game, i);
   }
   for (int i = 0; i < kDots && dots; ++i) fizz::drawDot(game, game.render.window, i, 0);
@@ -133,7 +62,7 @@ void composeFrame(fizz::Game& game, bool dots = true) {
 void BM_BusyFrame(benchmark::State& state) {
   auto game = busyLevel();
   composeFrame(*game);  // sizes the pictures and builds the static layer
-  if (!game->render.staticOn) state.SkipWithError("the static layer is not in use");
+  if (!game->redraw.staticOn) state.SkipWithError("the static layer is not in use");
   const bool dots = state.range(0) != 0;
   for (auto _ : state) {
     composeFrame(*game, dots);

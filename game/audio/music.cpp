@@ -4,7 +4,7 @@
 #include <string>
 
 #include "audio/sound_bank.h"
-#include "game.h"
+#include "audio/audio_state.h"
 
 namespace fizz {
 
@@ -13,16 +13,14 @@ namespace {
 constexpr int kMenuBase = 5300;
 constexpr int kPlayBase = 5200;
 
-bool onMenuScreen(const std::string& mode) { return mode == "challenges" || mode == "menu" || mode == "usermade"; }
-
 // Starts a track slot looping, silent until the first attenuation is set.
-void startTrack(Game& game, int slot) {
+void startTrack(AudioContext& game, int slot) {
   setSlotVolume(game, slot, kSilentAttenuation);
   AudioState& a = game.audio;
   if (a.device && a.slots[slot] != kNoSound) a.device->play(a.slots[slot], true);
 }
 
-void stopTrack(Game& game, int slot) {
+void stopTrack(AudioContext& game, int slot) {
   AudioState& a = game.audio;
   if (a.device && a.slots[slot] != kNoSound) a.device->stop(a.slots[slot]);
 }
@@ -34,7 +32,7 @@ int32_t musicAttenuation(int m, int level, int base) {
   return clampAttenuation(roundToInt(std::clamp(a, -20000.0, 0.0)));
 }
 
-void loadNextPlayTrack(Game& game) {
+void loadNextPlayTrack(AudioContext& game) {
   MusicState& s = game.audio.music;
   s.trackcounter = static_cast<int16_t>(s.trackcounter + 1);
   if (s.trackcounter > 4) s.trackcounter = 0;
@@ -45,7 +43,7 @@ void loadNextPlayTrack(Game& game) {
   loadSlot(game, kPlayMusicSlot, file);
 }
 
-void updateMusic(Game& game) {
+void updateMusic(AudioContext& game) {
   AudioState& a = game.audio;
   MusicState& s = a.music;
   const int m = a.musicvolume;
@@ -65,7 +63,7 @@ void updateMusic(Game& game) {
     return;
   }
 
-  if (onMenuScreen(game.loop.mode)) {
+  if (isMenuScreen(game.loop.mode)) {
     s.wantedtrack = 1;
     if (s.menulevel < 100 && game.loop.introcountdown <= 0) {
       if (!isTrue(s.menuplaying)) {
@@ -75,7 +73,7 @@ void updateMusic(Game& game) {
       s.menulevel = static_cast<int16_t>(std::min(s.menulevel + 15, 100));
     }
   } else {
-    s.wantedtrack = game.loop.mode == "gameedit" ? 2 : 0;
+    s.wantedtrack = game.loop.mode == Mode::GameEdit ? 2 : 0;
     if (s.menulevel > 0) s.menulevel = static_cast<int16_t>(s.menulevel - 6);
     if (s.menulevel <= 20 && isTrue(s.menuplaying)) {
       stopTrack(game, kMenuMusicSlot);

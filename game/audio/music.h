@@ -23,23 +23,14 @@
 #include "base/numeric.h"
 
 namespace fizz {
-struct Game;
-
-struct MusicState {
-  int16_t wantedtrack = 0;         // 0 none, 1 menu track, 2 play track
-  Flag menuplaying = kFalse;       // slot 43 was started and not stopped since
-  int16_t menulevel = 50;          // fade level of the menu track, 0..100 (may end a step below 0)
-  Flag playplaying = kFalse;       // slot 44 was started and not stopped since
-  int16_t playlevel = 0;           // fade level of the play track, 0..100 (may end a step below 0)
-  int16_t trackcounter = 0;        // the play track last chosen, 0..4 (file p(trackcounter + 8).wav)
-};
+struct AudioContext;
 
 // One step of the music for the current mode (game.loop.mode), the music volume
 // (game.audio.musicvolume) and the main menu's intro (game.loop.introcountdown).
-void updateMusic(Game& game);
+void updateMusic(AudioContext& game);
 
 // Advances trackcounter and loads the next play track into slot 44.
-void loadNextPlayTrack(Game& game);
+void loadNextPlayTrack(AudioContext& game);
 
 // The attenuation of a track at a fade level for music volume m (base 5300 or 5200).
 int32_t musicAttenuation(int m, int level, int base);

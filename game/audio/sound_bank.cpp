@@ -6,7 +6,7 @@
 
 #include "audio/wave.h"
 #include "base/paths.h"
-#include "game.h"
+#include "audio/audio_state.h"
 
 namespace fizz {
 
@@ -134,9 +134,16 @@ void jsonString(std::string& out, std::string_view s) {
 
 }  // namespace
 
+void seedGenerators(AudioContext& game, uint64_t seed) {
+  game.rng.seed(seed);
+  // A generator of its own, started from the world's seed and never in step with it.
+  Rng derive(seed ^ 0x50554E44534F554Eull);
+  game.audio.rng.seed(derive.nextU64());
+}
+
 std::string_view slotFileName(int slot) { return slot >= 0 && slot < kSoundSlots ? kSlotFiles[slot] : ""; }
 
-int openSoundBank(Game& game, SoundDevice& device) {
+int openSoundBank(AudioContext& game, SoundDevice& device) {
   AudioState& a = game.audio;
   closeSoundBank(game);
   a.device = &device;
@@ -159,14 +166,14 @@ int openSoundBank(Game& game, SoundDevice& device) {
   return filled;
 }
 
-void closeSoundBank(Game& game) {
+void closeSoundBank(AudioContext& game) {
   AudioState& a = game.audio;
   for (int slot = 0; slot < kSoundSlots; ++slot) releaseSlot(a, slot);
   a.ready = kFalse;
   a.device = nullptr;
 }
 
-bool loadSlot(Game& game, int slot, std::string_view file) {
+bool loadSlot(AudioContext& game, int slot, std::string_view file) {
   AudioState& a = game.audio;
   if (!a.device || slot < 0 || slot >= kSoundSlots) return false;
   releaseSlot(a, slot);
@@ -179,7 +186,7 @@ bool loadSlot(Game& game, int slot, std::string_view file) {
   return fillSlot(a, slot, *load.wave, path);
 }
 
-void playSound(Game& game, std::string_view name, int volume, bool restart, double frequency) {
+void playSound(AudioContext& game, std::string_view name, int volume, bool restart, double frequency) {
   AudioState& a = game.audio;
   SoundRequest req;
   if (a.logRequests) {
@@ -248,24 +255,24 @@ void playSound(Game& game, std::string_view name, int volume, bool restart, doub
   logged();
 }
 
-void stopAllSounds(Game& game) {
+void stopAllSounds(AudioContext& game) {
   AudioState& a = game.audio;
   if (!a.device) return;
   for (int slot = 0; slot <= kStoppedByLoadLast; ++slot)
     if (slotPlaying(game, slot)) a.device->stop(a.slots[slot]);
 }
 
-bool slotPlaying(const Game& game, int slot) {
+bool slotPlaying(const AudioContext& game, int slot) {
   const SoundHandle h = slotHandle(game.audio, slot);
   return h != kNoSound && game.audio.device->isPlaying(h);
 }
 
-void setSlotVolume(Game& game, int slot, int32_t attenuation) {
+void setSlotVolume(AudioContext& game, int slot, int32_t attenuation) {
   const SoundHandle h = slotHandle(game.audio, slot);
   if (h != kNoSound) game.audio.device->setAttenuation(h, clampAttenuation(attenuation));
 }
 
-std::vector<SoundRequest> takeSoundRequests(Game& game) {
+std::vector<SoundRequest> takeSoundRequests(AudioContext& game) {
   std::vector<SoundRequest> out;
   out.swap(game.audio.requests);
   return out;

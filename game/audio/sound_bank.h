@@ -36,50 +36,12 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/music.h"
+#include "audio/audio_state.h"
 #include "audio/sound_device.h"
 #include "base/numeric.h"
 
 namespace fizz {
-struct Game;
-
-constexpr int kSoundSlots = 65;
-constexpr int kMenuMusicSlot = 43;
-constexpr int kPlayMusicSlot = 44;
-constexpr int kFirstInterfaceSlot = 45;
-constexpr int kStoppedByLoadLast = 30;   // stopAllSounds stops slots 0..30
-constexpr int kAlternatingNames = 8;
-constexpr int kMaxSlotChoices = 20;
-
-// One playSound request as the bank handled it.
-struct SoundRequest {
-  std::string name;
-  int volume = 0;            // as asked
-  int16_t slot = -1;         // the slot chosen; -1 when the request was dropped before choosing
-  bool played = false;       // the slot held a sound and was played
-  bool restarted = false;    // the playing slot was stopped first
-  int32_t attenuation = 0;   // the slot's attenuation after the request (when played)
-  int32_t frequency = 0;     // the slot's frequency after the request (when played)
-};
-
-constexpr std::array<SoundHandle, kSoundSlots> noSoundSlots() {
-  std::array<SoundHandle, kSoundSlots> s{};
-  for (SoundHandle& h : s) h = kNoSound;
-  return s;
-}
-
-// The sound bank's and the music's state for the whole run.
-struct AudioState {
-  SoundDevice* device = nullptr;                              // set by openSoundBank
-  std::array<SoundHandle, kSoundSlots> slots = noSoundSlots();  // kNoSound = empty slot
-  Flag ready = kFalse;                                        // loading has finished
-  std::array<int16_t, kAlternatingNames> toggles{};           // 0 first slot next, 1 second
-  int16_t soundvolume = 100;                                  // V, 0..100 (setting "volume")
-  int16_t musicvolume = 100;                                  // M, 0..100 (setting "mvolume")
-  MusicState music;
-  bool logRequests = false;             // write every request to `requests`
-  std::vector<SoundRequest> requests;   // the log, in order; read and cleared by the caller
-};
+struct AudioContext;
 
 // The file each slot loads ("" for slots loaded on demand or unused).
 std::string_view slotFileName(int slot);
@@ -87,27 +49,27 @@ std::string_view slotFileName(int slot);
 // Loads every slot's file from game.folders.app / "gfx" onto the device and sets the bank
 // ready. A missing or damaged file leaves its slots empty with one line on stderr naming
 // it. Returns the number of slots filled. Calling it again first releases the old buffers.
-int openSoundBank(Game& game, SoundDevice& device);
+int openSoundBank(AudioContext& game, SoundDevice& device);
 // Releases every buffer and forgets the device (before the device goes away).
-void closeSoundBank(Game& game);
+void closeSoundBank(AudioContext& game);
 
 // Replaces the slot's sound with the file from "gfx" (the slot is empty when it fails,
 // with a line on stderr). False when it failed.
-bool loadSlot(Game& game, int slot, std::string_view file);
+bool loadSlot(AudioContext& game, int slot, std::string_view file);
 
 // Plays a sound by name. volume 0..99 (larger counts as 99); restart stops a playing
 // slot first; frequency in Hz, or -1 (or anything up to 10) to keep the chosen pitch.
-void playSound(Game& game, std::string_view name, int volume, bool restart, double frequency);
+void playSound(AudioContext& game, std::string_view name, int volume, bool restart, double frequency);
 
 // Stops slots 0..30 where they are playing (every load and mode switch).
-void stopAllSounds(Game& game);
+void stopAllSounds(AudioContext& game);
 // Is the slot playing? False for an empty slot or one outside 0..64.
-bool slotPlaying(const Game& game, int slot);
+bool slotPlaying(const AudioContext& game, int slot);
 // Sets the slot's attenuation, limited to -10000..0; an empty slot is skipped.
-void setSlotVolume(Game& game, int slot, int32_t attenuation);
+void setSlotVolume(AudioContext& game, int slot, int32_t attenuation);
 
 // The log of requests since the last call, emptied.
-std::vector<SoundRequest> takeSoundRequests(Game& game);
+std::vector<SoundRequest> takeSoundRequests(AudioContext& game);
 // "\"sounds\":[...]": the requests as a JSON member, one object per request with name,
 // volume, slot, played, restarted and, for played ones, attenuation and frequency.
 std::string soundsJson(const std::vector<SoundRequest>& requests);

@@ -1,11 +1,11 @@
 #include "campaign/completion.h"
 
-#include "game.h"
+#include "campaign/campaign_state.h"
 
 namespace fizz {
 
 // The tally screens, grading and records arrive with the campaign; the level already ends.
-void completeLevel(Game& game) {
+void completeLevel(CampaignContext& game) {
   if (game.loop.levelcomplete) return;
   game.loop.levelcomplete = kTrue;
 }

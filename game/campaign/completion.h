@@ -2,10 +2,10 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct CampaignContext;
 
 // The goal box asks for completion, possibly every frame while it stays lit; only the
 // first request counts.
-void completeLevel(Game& game);
+void completeLevel(CampaignContext& game);
 
 }  // namespace fizz

@@ -1,10 +1,10 @@
 #include "campaign/progress.h"
 
-#include "game.h"
+#include "campaign/campaign_state.h"
 
 namespace fizz {
 
 // Records arrive with level completion; loadLevel already asks here.
-void loadProgress(Game&, const std::filesystem::path&) {}
+void loadProgress(CampaignContext&, const std::filesystem::path&) {}
 
 }  // namespace fizz

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 namespace fizz {
-struct Game;
+struct CampaignContext;
 
 // Looks up the saved record of the level at path (nothing for a level outside "levels").
-void loadProgress(Game& game, const std::filesystem::path& path);
+void loadProgress(CampaignContext& game, const std::filesystem::path& path);
 
 }  // namespace fizz

@@ -1,11 +1,11 @@
 #include "campaign/scoring.h"
 
 #include "base/numeric.h"
-#include "game.h"
+#include "campaign/campaign_state.h"
 
 namespace fizz {
 
-RunScores runScores(const Game& game) {
+RunScores runScores(const CampaignContext& game) {
   RunScores s;
   s.seconds = static_cast<int16_t>(floorInt(game.loop.playtime * 0.032));
   s.entities = game.loop.placedcount;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 namespace fizz {
-struct Game;
+struct CampaignContext;
 
 struct RunScores {
   int16_t seconds = 0;     // Int(playtime x 0.032)
@@ -12,6 +12,6 @@ struct RunScores {
   int16_t efficiency = 0;  // Round(100 - lostdots / maxdots x 100)
 };
 
-RunScores runScores(const Game& game);
+RunScores runScores(const CampaignContext& game);
 
 }  // namespace fizz

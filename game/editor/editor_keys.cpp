@@ -1,14 +1,14 @@
 #include "editor/editor_keys.h"
 
-#include "game.h"
-#include "shell/host.h"
+#include "editor/editor_state.h"
+#include "base/host.h"
 
 namespace fizz {
 
 // The editor's keys and overlays arrive with the editor; the frame loop already calls here.
-void handleDuplicateKey(Game&, Host&) {}
-void handlePanelKeys(Game&, Host&) {}
-void drawEditorOverlay(Game&) {}
-void drawPanel(Game&) {}
+void handleDuplicateKey(EditorContext&, Host&) {}
+void handlePanelKeys(EditorContext&, Host&) {}
+void drawEditorOverlay(EditorContext&) {}
+void drawPanel(EditorContext&) {}
 
 }  // namespace fizz

@@ -2,16 +2,16 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct EditorContext;
 class Host;
 
 // Ctrl with C duplicates the selection.
-void handleDuplicateKey(Game& game, Host& host);
+void handleDuplicateKey(EditorContext& game, Host& host);
 // Shift with 1..6 presses a row of the selected object's property panel.
-void handlePanelKeys(Game& game, Host& host);
+void handlePanelKeys(EditorContext& game, Host& host);
 // The create palette and its stock, drawn over the play area.
-void drawEditorOverlay(Game& game);
+void drawEditorOverlay(EditorContext& game);
 // The property panel of the selected object.
-void drawPanel(Game& game);
+void drawPanel(EditorContext& game);
 
 }  // namespace fizz

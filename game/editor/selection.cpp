@@ -1,11 +1,11 @@
 #include "editor/selection.h"
 
-#include "game.h"
-#include "shell/host.h"
+#include "editor/editor_state.h"
+#include "base/host.h"
 
 namespace fizz {
 
 // Selections arrive with the editor; the frame loop already calls here.
-void selectionStage(Game&, Host&, bool) {}
+void selectionStage(EditorContext&, Host&, bool) {}
 
 }  // namespace fizz

@@ -3,9 +3,9 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct EditorContext;
 class Host;
 
-void selectionStage(Game& game, Host& host, bool draw);
+void selectionStage(EditorContext& game, Host& host, bool draw);
 
 }  // namespace fizz

@@ -1,10 +1,6 @@
 #include "level/level.h"
 
-#include "game.h"
-#include "render/draw_order.h"
-#include "shell/modes.h"
-#include "sim/collision_grid.h"
-#include "sim/dots.h"
+#include "level/level_context.h"
 
 namespace fizz {
 
@@ -118,17 +114,12 @@ bool isStaticLayerKind(const Platform& p, bool excludeHydraulic) {
   }
 }
 
-int createPlatform(Game& game, float x, float y, float w, float h) {
-  Level& level = game.level;
-  int i = searchStart(level.highestplatform);
-  while (i <= kPlatformAllocLast && level.platforms[i].inuse) ++i;
-  if (i > kPlatformAllocLast) i = kSpareRow;  // full: the spare row, which no scan visits
-  if (i > level.highestplatform && i != kSpareRow) level.highestplatform = static_cast<int16_t>(i);
-
-  Platform& p = level.platforms[i];
+Platform& placeRow(Level& level, int row, Kind kind, float x, float y, float w, float h) {
+  Platform& p = level.platforms[row];
   p = Platform{};
   p.inuse = kTrue;
   p.fresh = kTrue;
+  p.kind = kind;
   p.x = p.lastx = p.px = x;
   p.y = p.lasty = p.py = y;
   p.w = w;
@@ -136,18 +127,24 @@ int createPlatform(Game& game, float x, float y, float w, float h) {
   p.attachedto = -1;
   p.power = 100;
   p.param = 30;
-  p.countstart = 30;
   p.count = 0;
-  p.kind = Kind::Solid;
-  p.playerplaced = toFlag(game.loop.mode == "gameedit");
+  if (row > level.highestplatform && row != kSpareRow) level.highestplatform = static_cast<int16_t>(row);
+  return p;
+}
 
-  buildDrawOrder(game);
-  rebuildCollisionGrid(game);
-  layoutWindow(game);
+int createPlatform(LevelContext& game, float x, float y, float w, float h) {
+  Level& level = game.level;
+  int i = searchStart(level.highestplatform);
+  while (i <= kPlatformAllocLast && level.platforms[i].inuse) ++i;
+  if (i > kPlatformAllocLast) i = kSpareRow;  // full: the spare row, which no scan visits
+
+  Platform& p = placeRow(level, i, Kind::Solid, x, y, w, h);
+  p.countstart = 30;
+  p.playerplaced = toFlag(game.loop.mode == Mode::GameEdit);
   return i;
 }
 
-int createWire(Game& game, float x, float y) {
+int createWire(LevelContext& game, float x, float y) {
   Level& level = game.level;
   int i = searchStart(level.highestwire);
   while (i <= kWireScanLast && level.wires[i].inuse) ++i;
@@ -166,7 +163,7 @@ int createWire(Game& game, float x, float y) {
   wire.px[0] = x;
   wire.py[0] = y;
   wire.lastpoint = 1;
-  wire.playerplaced = toFlag(game.loop.mode == "gameedit");
+  wire.playerplaced = toFlag(game.loop.mode == Mode::GameEdit);
   return i;
 }
 
@@ -190,9 +187,8 @@ void clearLevel(Level& level) {
   }
 }
 
-void resetLevel(Game& game) {
+void restartRows(LevelContext& game) {
   Level& level = game.level;
-  resetDots(game);
   for (int i = 0; i <= kWireScanLast; ++i) level.wires[i].signal = 0;
   const bool keep = level.info.keepstate != 0;
   for (int i = 0; i <= level.highestplatform && i <= kPlatformScanLast; ++i) {
@@ -208,7 +204,7 @@ void resetLevel(Game& game) {
   game.loop.settlecount = 30;
 }
 
-void setDotCount(Game& game, int n) {
+void setDotCount(LevelContext& game, int n) {
   // The Dot table holds kDotRows rows; a larger count would run the simulation off it.
   if (n > kDotRows) n = kDotRows;
   if (n < 0) n = 0;

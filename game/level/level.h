@@ -26,7 +26,7 @@
 
 namespace fizz {
 
-struct Game;
+struct LevelContext;
 
 // The kinds of placed object. Files and rules name them by the lower-case strings of
 // kindName(); an unrecognised name read from a file is kept as Kind::Unknown with its
@@ -141,6 +141,11 @@ struct Level {
   LevelInfo info;
   int16_t highestplatform = 0;
   int16_t highestwire = 0;
+
+  // The draw order (level/draw_order.h): in-use rows, largest first, ended by -1.
+  std::vector<int16_t> draworder;
+  std::vector<int16_t> drawpos;     // row -> position in draworder, -1 = not listed
+  int16_t drawcount = 0;
 };
 
 // ---- option tokens (case-sensitive substrings of `options`) ----
@@ -157,11 +162,22 @@ inline bool isEffective(const Platform& p) {
 bool isStaticLayerKind(const Platform& p, bool excludeHydraulic);
 
 // ---- rows ----
-int createPlatform(Game& game, float x, float y, float w, float h);
-int createWire(Game& game, float x, float y);
+// Makes row `row` a fresh object of `kind` with its box at (x, y, w, h) and the numbers
+// every new object starts with: the one way a row is placed, by the game's create
+// functions and by the level builders of tests, benchmarks and tools.
+Platform& placeRow(Level& level, int row, Kind kind, float x, float y, float w, float h);
+// A new object in the first free row from a little below the high-water mark (the spare
+// row 4999 when the table is full); the player's own in play-edit. The caller rebuilds the
+// draw order and the collision grid.
+int createPlatform(LevelContext& game, float x, float y, float w, float h);
+int createWire(LevelContext& game, float x, float y);
 void clearLevel(Level& level);
-void resetLevel(Game& game);
-void setDotCount(Game& game, int n);
+// The rows' part of a level restart: wires unlit, machines back to their saved state (unless
+// the level keeps it), goal boxes off and the goal's settle countdown started. The whole
+// restart, dots included, is resetLevel (sim/dots.h).
+void restartRows(LevelContext& game);
+// Puts n dots (at most the table's 4000) into play, popping in; a reset follows 10 frames later.
+void setDotCount(LevelContext& game, int n);
 void removePlayerPlaced(Level& level);
 void resetPalette(LevelInfo& info);
 

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "base/text.h"
-#include "campaign/progress.h"
-#include "game.h"
 #include "level/level.h"
-#include "render/draw_order.h"
-#include "shell/frame_loop.h"
-#include "shell/modes.h"
-#include "sim/collision_grid.h"
+#include "level/level_context.h"
 
 namespace fizz {
 
@@ -96,7 +90,7 @@ std::string wireLine(int i, const Wire& w) {
 // ---------------------------------------------------------------------------------------
 
 struct Reader {
-  Game& game;
+  LevelContext& game;
   LoadReport& report;
   int lineNo = 0;
   double legacy = 0;  // the "legacy" key; 0 = links in the old coding
@@ -172,8 +166,8 @@ struct Reader {
       if (auto v = int16(value)) info.difficulty = *v; else good = false;
     } else if (key == "vx" || key == "vy") {
       if (auto v = parseNumber(value)) {
-        if (key == "vx") info.viewx = static_cast<float>(*v + game.render.drawwidth / 2.0);
-        else info.viewy = static_cast<float>(*v + game.render.drawheight / 2.0);
+        if (key == "vx") info.viewx = static_cast<float>(*v + game.view.drawwidth / 2.0);
+        else info.viewy = static_cast<float>(*v + game.view.drawheight / 2.0);
       } else {
         good = false;
       }
@@ -378,18 +372,9 @@ struct Reader {
   }
 };
 
-// Levels NN.physm with NN from 01 to 10 are campaign levels; the next-level command looks
-// for the following number in the same folder.
-int campaignLevelNumber(const fs::path& path) {
-  const std::string name = path.filename().string();
-  if (!endsWith(name, ".physm") || name.size() < 8) return 0;
-  const char a = name[name.size() - 8], b = name[name.size() - 7];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return 0;
-  const int n = (a - '0') * 10 + (b - '0');
-  return n >= 1 && n <= 10 ? n : 0;
-}
+}  // namespace
 
-std::optional<std::string> readWholeFile(const fs::path& path, std::string& error) {
+std::optional<std::string> readMapFile(const fs::path& path, std::string& error) {
   auto text = readFileBytes(path);
   if (!text) {
     std::error_code ec;
@@ -399,59 +384,20 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string& erro
   return text;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------------------
-
-LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path) {
+LoadReport readLevelText(LevelContext& game, std::string_view text) {
   LoadReport report;
   Level& level = game.level;
   LevelInfo& info = level.info;
-
-  setSpeed(game, 1);
   level.highestwire = 0;
-  game.campaign.completionInterval = 1;
-  game.ui.propertiesShown = kFalse;
-  game.online.levelid.clear();
-  game.loop.playtimeMarked = kFalse;
-
+  level.highestplatform = 0;
   info.name = "Untitled";
   info.author = "Anonymous";
   info.difficulty = 1;
-  game.loop.playhundreds = 0;
   info.timegoal = info.effgoal = info.entsgoal = {-1, -1, -1};
   info.colorflags = {kTrue, kFalse, kFalse, kFalse, kFalse, kFalse, kFalse};
   info.sizeflags = {kTrue, kTrue, kTrue, kFalse, kFalse, kFalse};
   info.maxdots = 40;  // the dots slider moved to 40
-
-  game.loop.placedcount = 0;
-  game.loop.playtime = 0;
-  game.loop.lostdots = 0;
-  game.editor.createtool.clear();
-  game.editor.selplatform = -1;
-  game.editor.selwire = -1;
-  game.editor.attachMode = kFalse;
-  game.editor.nailMode = kFalse;
-  game.editor.multiselect = kFalse;
-  game.loop.levelcomplete = kFalse;
-  game.ui.completePanelShown = kFalse;
-  game.ui.lastLevelPanelShown = kFalse;
-  game.ui.ratingPanelShown = kFalse;
-  game.campaign.completionTimerOn = kFalse;
-
-  game.campaign.levelnumber = 0;
-  level.highestplatform = 0;
-  game.render.staticOn = kFalse;
-
-  game.campaign.mappath = path;
-  loadProgress(game, path);
-  if (const int n = campaignLevelNumber(path); n > 0) {
-    game.campaign.levelnumber = static_cast<int16_t>(n);
-    game.campaign.taskfolder = path.parent_path();
-  }
-
   resetPalette(info);
-  stopAllSounds(game);
 
   // Free every row, and give each a blank record so no run-time state of the previous
   // level (a player-placed mark, a wire's pulse) survives into this one.
@@ -466,29 +412,14 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
     w.py.fill(-1);
     w.ptlink.fill(kLinkNone);
   }
-  game.editor.selplatform = -1;
 
   Reader reader{game, report};
   reader.run(text);
-
-  buildDrawOrder(game);
-  resetLevel(game);
-  layoutWindow(game);
-  rebuildCollisionGrid(game);
   report.ok = true;
   return report;
 }
 
-LoadReport loadLevel(Game& game, const fs::path& path) {
-  // The whole file is read before anything changes: a file that cannot be read leaves
-  // the current level, its header and its counters exactly as they were.
-  LoadReport report;
-  const auto text = readWholeFile(path, report.error);
-  if (!text) return report;
-  return loadLevelText(game, *text, path);
-}
-
-std::string levelText(Game& game) {
+std::string levelText(LevelContext& game) {
   Level& level = game.level;
   const LevelInfo& info = level.info;
   std::vector<std::string> lines;
@@ -497,8 +428,8 @@ std::string levelText(Game& game) {
   lines.push_back("author#" + info.author);
   lines.push_back("keepstate#" + std::to_string(info.keepstate));
   lines.push_back("difficulty#" + std::to_string(info.difficulty));
-  lines.push_back("vx#" + formatFloat(static_cast<float>(info.viewx - game.render.drawwidth / 2.0)));
-  lines.push_back("vy#" + formatFloat(static_cast<float>(info.viewy - game.render.drawheight / 2.0)));
+  lines.push_back("vx#" + formatFloat(static_cast<float>(info.viewx - game.view.drawwidth / 2.0)));
+  lines.push_back("vy#" + formatFloat(static_cast<float>(info.viewy - game.view.drawheight / 2.0)));
   lines.emplace_back("legacy#1");
   lines.push_back("maxb#" + std::to_string(info.maxdots));
   std::string triple;
@@ -543,7 +474,7 @@ std::string levelText(Game& game) {
   return text;
 }
 
-bool writeLevel(Game& game, const fs::path& path) {
+bool writeLevel(LevelContext& game, const fs::path& path) {
   return writeTextFile(path, levelText(game), true);
 }
 
@@ -553,7 +484,7 @@ bool writeTextFile(const fs::path& path, std::string_view text, bool replace) {
     std::string error;
     std::error_code ec;
     if (fs::exists(path, ec)) {
-      auto old = readWholeFile(path, error);
+      auto old = readMapFile(path, error);
       if (!old) return false;
       bytes = std::move(*old);
     }
@@ -563,7 +494,7 @@ bool writeTextFile(const fs::path& path, std::string_view text, bool replace) {
   return writeFileAtomically(path, bytes);
 }
 
-void newLevel(Game& game) {
+void emptyLevel(LevelContext& game) {
   Level& level = game.level;
   LevelInfo& info = level.info;
   for (int i = 0; i <= kPlatformScanLast; ++i) level.platforms[i].inuse = kFalse;
@@ -574,23 +505,16 @@ void newLevel(Game& game) {
   info.author.clear();
   info.colorflags = {kTrue, kFalse, kFalse, kFalse, kFalse, kFalse, kFalse};
   info.sizeflags = {kTrue, kTrue, kTrue, kFalse, kFalse, kFalse};
-  game.editor.createtool.clear();
-  prepareMode(game, false);
+}
+
+void placeNewLevelSpout(LevelContext& game) {
+  Level& level = game.level;
+  LevelInfo& info = level.info;
   for (int k = 0; k <= kAllowanceScanLast; ++k) info.amt[k] = info.amtleft[k] = 0;
   level.platforms[0].inuse = kTrue;
   level.platforms[0].kind = Kind::Spout;
   level.platforms[0].selected = kFalse;
-  game.editor.selplatform = -1;
-  game.editor.selwire = -1;
   info.viewx = info.viewy = 0;
-
-  if (game.loop.mode != "mapedit") return;
-  const fs::path file = gamePath(game.folders.user, "\\levels\\newmap.physm");
-  if (ensureParentFolder(file) && writeTextFile(file, kNewMapTemplate, true)) {
-    if (loadLevel(game, file).ok) return;
-  }
-  // The user folder cannot take the file: start from the template all the same.
-  loadLevelText(game, kNewMapTemplate, file);
 }
 
 }  // namespace fizz

@@ -1,5 +1,5 @@
 // Map files (".physm"): the text format levels are stored in, the writer, the reader and
-// New Map.
+// the tables of New Map.
 //
 // A map file is 8-bit text. Logically it is a list of lines in three sections (#info,
 // #plat, #wire); physically the writer joins the lines with "$&!" so the whole level is one
@@ -9,16 +9,22 @@
 // The reader never trusts the file: a row, point or value that does not fit the tables is
 // skipped and noted in the LoadReport, and everything else of the file is kept. A file
 // that cannot be read changes nothing at all.
+//
+// This is the level's part of a load only. The game's load command (loadLevel in
+// shell/level_commands.h) reads the file, clears what the rest of the game kept of the old
+// level, reads the text through readLevelText and then rebuilds the indexes, resets the
+// level and finds its campaign place.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fizz {
 
-struct Game;
+struct LevelContext;
 
 struct LoadReport {
   bool ok = false;                   // the file was read and loaded
@@ -28,25 +34,26 @@ struct LoadReport {
   std::vector<std::string> skipped;  // what was skipped or mended, one line each
 };
 
-// Loads the level at path (see the reader's steps in map_file.cpp).
-LoadReport loadLevel(Game& game, const std::filesystem::path& path);
-// Loads a level from map text as if read from path (path only names the level).
-LoadReport loadLevelText(Game& game, std::string_view text, const std::filesystem::path& path);
+// The whole content of a map file, or nothing with error saying why.
+std::optional<std::string> readMapFile(const std::filesystem::path& path, std::string& error);
+// Clears the tables and the header to a fresh level's and reads the map text into them.
+LoadReport readLevelText(LevelContext& game, std::string_view text);
 
 // The current level as map text; also snapshots count/state/on into their restore values
 // for every row it writes, so a reset after saving returns to the saved state.
-std::string levelText(Game& game);
+std::string levelText(LevelContext& game);
 // Writes the current level to path through a temporary file; false when it was not written
 // (the previous file, if any, is then untouched).
-bool writeLevel(Game& game, const std::filesystem::path& path);
+bool writeLevel(LevelContext& game, const std::filesystem::path& path);
 
 // Writes text followed by CR LF, replacing the file or appending to it. False on any error.
 bool writeTextFile(const std::filesystem::path& path, std::string_view text, bool replace);
 
-// New Map: an empty level with one spout; in the map editor, the built-in template
-// (a spout, a button, a goal box and a wire) written to levels/newmap.physm in the user
-// folder and loaded from there.
-void newLevel(Game& game);
+// New Map's tables, in two steps around the mode preparation (newLevel in
+// shell/level_commands.h): every row freed and the header blanked; then no allowances, one
+// spout in row 0 and the view at the origin.
+void emptyLevel(LevelContext& game);
+void placeNewLevelSpout(LevelContext& game);
 
 // The built-in New Map template, as written to newmap.physm.
 extern const std::string_view kNewMapTemplate;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "game.h"
+#include "level/level_context.h"
 
 namespace fizz {
 
@@ -30,7 +30,7 @@ struct Fnv {
 
 }  // namespace
 
-uint64_t hashTables(const Game& game) {
+uint64_t hashTables(const LevelContext& game) {
   Fnv f;
   const Level& level = game.level;
   f.add(level.info.maxdots);

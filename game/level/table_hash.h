@@ -6,8 +6,8 @@
 #include <cstdint>
 
 namespace fizz {
-struct Game;
+struct LevelContext;
 
-uint64_t hashTables(const Game& game);
+uint64_t hashTables(const LevelContext& game);
 
 }  // namespace fizz

@@ -4,11 +4,9 @@
 
 #include "audio/sound_bank.h"
 #include "base/numeric.h"
-#include "game.h"
+#include "machines/machine_state.h"
 #include "machines/motion.h"
 #include "machines/wire_logic.h"
-#include "render/platform_drawing.h"
-#include "render/static_layer.h"
 #include "sim/dot_collision.h"
 
 namespace fizz {
@@ -35,7 +33,7 @@ struct GroupSound {
 constexpr GroupSound kGroupSounds[3] = {{"fan", 0.4, 86}, {"magn", 0.8, 90}, {"conveyor2", 0.7, 80}};
 
 // Sums each group's loudness over every in-use row, effective or not, once per frame.
-void sumGroups(Game& game) {
+void sumGroups(MachineContext& game) {
   MachineState& m = game.machines;
   if (m.groupFrame == game.loop.frameserial && m.groupFrame != 0) return;
   m.groupFrame = game.loop.frameserial;
@@ -53,7 +51,7 @@ void sumGroups(Game& game) {
   }
 }
 
-void ambientSound(Game& game, Platform& p) {
+void ambientSound(MachineContext& game, Platform& p) {
   const Group g = groupOf(p.kind);
   if (g == kNoGroup || !isEffective(p)) return;
   sumGroups(game);
@@ -81,7 +79,7 @@ void updateInArea(Platform& p) {
   p.count = 0;
 }
 
-void updateButton(Game& game, Platform& p) {
+void updateButton(MachineContext& game, Platform& p) {
   if (!hasOption(p, "*stayon")) p.on = kFalse;
   if (p.count >= p.power) {
     p.on = kTrue;
@@ -99,7 +97,7 @@ void updateButton(Game& game, Platform& p) {
 
 }  // namespace
 
-void updateBehaviour(Game& game, int i) {
+void updateBehaviour(MachineContext& game, int i) {
   const LoopState& loop = game.loop;
   Platform& p = game.level.platforms[i];
   if (loop.introcountdown > 0) return;
@@ -108,18 +106,17 @@ void updateBehaviour(Game& game, int i) {
     updateMotion(game, i);
     return;
   }
-  if (p.hasattached) game.render.movingCountdown = 10;
+  if (p.hasattached) game.redraw.movingCountdown = 10;
   if (p.latch > 0) p.latch -= 1;
-  if (p.selected && !game.editor.multiselect) p.selected = kFalse;
+  if (p.selected && !game.selection.multiselect) p.selected = kFalse;
   if (p.on != p.laston) {
     p.laston = p.on;
     if (isStaticLayerKind(p, false)) {
-      if (p.kind == Kind::LogicBox) {
-        if (game.render.staticOn) drawPlatform(game, i, true);
-        publishStaticLayer(game);
-      } else {
+      // A logic box is redrawn alone on the static layer; anything else rebuilds it.
+      if (p.kind == Kind::LogicBox)
+        markRowRedraw(game, i);
+      else
         invalidateStaticLayer(game, 2);
-      }
     }
   }
   p.lastx = p.x;

@@ -8,8 +8,8 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct MachineContext;
 
-void updateBehaviour(Game& game, int i);
+void updateBehaviour(MachineContext& game, int i);
 
 }  // namespace fizz

@@ -1,8 +1,11 @@
-// The machines' game-wide state (held by the Game as `machines`): what behaviours, logic
-// boxes and wires keep between frames beyond the rows of the level tables.
+// The machines' game-wide state (`machines`): what behaviours, logic boxes and wires keep
+// between frames beyond the rows of the level tables; and MachineContext, the game as the
+// machines see it.
 #pragma once
 
 #include <cstdint>
+
+#include "sim/sim_state.h"
 
 namespace fizz {
 
@@ -12,6 +15,11 @@ struct MachineState {
   uint32_t groupFrame = 0;       // loop.frameserial of the sums below, 0 = none yet
   double groupGain[3] = {};      // fans, magnets, conveyors: sum of soundGain
   int groupRows[3] = {};         // rows in each group, effective or not
+};
+
+// The game as the machines see it (see level/level_context.h).
+struct MachineContext : SimContext {
+  MachineState machines;
 };
 
 }  // namespace fizz

@@ -6,8 +6,7 @@
 #include "audio/sound_bank.h"
 #include "base/numeric.h"
 #include "base/text.h"
-#include "game.h"
-#include "render/static_layer.h"
+#include "machines/machine_state.h"
 #include "sim/dot_collision.h"
 
 namespace fizz {
@@ -34,13 +33,13 @@ std::string memberPiece(int t) {
   return piece;
 }
 
-void playMotionSound(Game& game, const char* name, double x, double y, int spread) {
+void playMotionSound(MachineContext& game, const char* name, double x, double y, int spread) {
   const double r = game.rng.rnd();
   const int v = roundToInt(soundGain(game, x, y) * (80 + floorInt(r * spread)));
   playSound(game, name, v, false, -1);
 }
 
-void updatePiston(Game& game, int i) {
+void updatePiston(MachineContext& game, int i) {
   Level& level = game.level;
   Platform& p = level.platforms[i];
   if (p.count == 0) {
@@ -61,7 +60,7 @@ void updatePiston(Game& game, int i) {
   p.px = static_cast<float>(p.x + t * (p.dx + 0.2) / half);
   p.py = static_cast<float>(p.y + t * (p.dy + 0.4) / half);
 
-  if (p.attachedto >= 0 && p.attachedto != game.editor.selplatform) {
+  if (p.attachedto >= 0 && p.attachedto != game.selection.selplatform) {
     Platform& c = level.platforms[p.attachedto];
     c.x = static_cast<float>(p.px + 5 - c.w / 2.0);
     c.y = static_cast<float>(p.py + 5 - c.h / 2.0);
@@ -76,7 +75,7 @@ void updatePiston(Game& game, int i) {
   }
 }
 
-void updateArm(Game& game, int i) {
+void updateArm(MachineContext& game, int i) {
   Level& level = game.level;
   Platform& p = level.platforms[i];
   const double radius = std::sqrt(static_cast<double>(p.dx) * p.dx + static_cast<double>(p.dy) * p.dy);
@@ -85,7 +84,7 @@ void updateArm(Game& game, int i) {
   if (p.param == 1) angle = -angle;
   p.px = static_cast<float>(p.x + std::cos(angle) * radius);
   p.py = static_cast<float>(p.y + std::sin(angle) * radius);
-  if (p.attachedto >= 0 && p.attachedto != game.editor.selplatform) {
+  if (p.attachedto >= 0 && p.attachedto != game.selection.selplatform) {
     Platform& c = level.platforms[p.attachedto];
     if (!c.selected) {
       c.x = static_cast<float>(p.px - c.w / 2.0);
@@ -98,7 +97,7 @@ void updateArm(Game& game, int i) {
   p.fresh = kFalse;
 }
 
-void updateNail(Game& game, int i) {
+void updateNail(MachineContext& game, int i) {
   Platform& p = game.level.platforms[i];
   const double ddx = static_cast<double>(p.x) - p.lastx;
   const double ddy = static_cast<double>(p.y) - p.lasty;
@@ -111,20 +110,20 @@ void updateNail(Game& game, int i) {
 }
 
 // What every binding command does first and last.
-void beginBinding(Game& game, int s) {
+void beginBinding(MachineContext& game, int s) {
   const int carried = game.level.platforms[s].attachedto;
   if (carried >= 0) game.level.platforms[carried].hasattached = kFalse;
 }
-void endBinding(Game& game, int t) {
+void endBinding(MachineContext& game, int t) {
   game.level.platforms[t].hasattached = kTrue;
   invalidateStaticLayer(game, 2);
-  game.editor.attachMode = kFalse;
+  game.selection.attachMode = kFalse;
   playSound(game, "attach", 190, true, -1);
 }
 
 }  // namespace
 
-void updateMotion(Game& game, int i) {
+void updateMotion(MachineContext& game, int i) {
   switch (game.level.platforms[i].kind) {
     case Kind::Hydraulic: updatePiston(game, i); break;
     case Kind::CircleHydraulic: updateArm(game, i); break;
@@ -133,7 +132,7 @@ void updateMotion(Game& game, int i) {
   }
 }
 
-void nailMove(Game& game, int j, double ddx, double ddy) {
+void nailMove(MachineContext& game, int j, double ddx, double ddy) {
   if (j > kPlatformScanLast || j < 0) return;
   Level& level = game.level;
   Platform& p = level.platforms[j];
@@ -157,7 +156,7 @@ void nailMove(Game& game, int j, double ddx, double ddy) {
   }
 }
 
-void remapAfterPaste(Game& game, int i, const std::vector<int>& newIndex, std::vector<bool>& marked) {
+void remapAfterPaste(MachineContext& game, int i, const std::vector<int>& newIndex, std::vector<bool>& marked) {
   Platform& p = game.level.platforms[i];
   const auto lookup = [&](int64_t old) { return old >= 0 && old < static_cast<int64_t>(newIndex.size()) ? newIndex[old] : -1; };
   p.hasattached = kFalse;
@@ -178,7 +177,7 @@ void remapAfterPaste(Game& game, int i, const std::vector<int>& newIndex, std::v
   }
 }
 
-void attachTo(Game& game, int s, int t) {
+void attachTo(MachineContext& game, int s, int t) {
   Level& level = game.level;
   beginBinding(game, s);
   for (int r = 0; r <= kPlatformScanLast; ++r) {
@@ -190,7 +189,7 @@ void attachTo(Game& game, int s, int t) {
   endBinding(game, t);
 }
 
-void nailTo(Game& game, int s, int t) {
+void nailTo(MachineContext& game, int s, int t) {
   Level& level = game.level;
   beginBinding(game, s);
   for (int r = 0; r <= kPlatformScanLast; ++r)
@@ -200,21 +199,21 @@ void nailTo(Game& game, int s, int t) {
   endBinding(game, t);
 }
 
-void unnailFrom(Game& game, int s, int t) {
+void unnailFrom(MachineContext& game, int s, int t) {
   beginBinding(game, s);
   Platform& nail = game.level.platforms[s];
   nail.text = replaceAll(nail.text, memberPiece(t), "");
   endBinding(game, t);
 }
 
-void syncTo(Game& game, int s, int t) {
+void syncTo(MachineContext& game, int s, int t) {
   Platform& p = game.level.platforms[s];
   const Platform& q = game.level.platforms[t];
   p.state = q.state;
   p.power = q.power;
   p.count = q.count;
   p.param = q.param;
-  game.editor.syncMode = kFalse;
+  game.selection.syncMode = kFalse;
   playSound(game, "attach", 190, true, -1);
 }
 

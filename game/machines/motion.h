@@ -10,21 +10,21 @@
 #include <vector>
 
 namespace fizz {
-struct Game;
+struct MachineContext;
 
 // The per-frame motion of a piston, arm or nail.
-void updateMotion(Game& game, int i);
+void updateMotion(MachineContext& game, int i);
 // Moves row j, and the wire points tied to it, by (ddx, ddy).
-void nailMove(Game& game, int j, double ddx, double ddy);
+void nailMove(MachineContext& game, int j, double ddx, double ddy);
 // Fixes attachedto and a nail's member list of the freshly pasted row i. newIndex maps old
 // rows to their copies (-1 = not copied); marked[old] is set for every target kept.
-void remapAfterPaste(Game& game, int i, const std::vector<int>& newIndex, std::vector<bool>& marked);
+void remapAfterPaste(MachineContext& game, int i, const std::vector<int>& newIndex, std::vector<bool>& marked);
 
 // The binding commands of the settings panels: S is the object whose panel started the
 // command, T the object clicked next.
-void attachTo(Game& game, int s, int t);  // a piston or arm carries T (or T's nail)
-void nailTo(Game& game, int s, int t);    // the nail holds T
-void unnailFrom(Game& game, int s, int t);
-void syncTo(Game& game, int s, int t);    // the piston takes T's phase and timing
+void attachTo(MachineContext& game, int s, int t);  // a piston or arm carries T (or T's nail)
+void nailTo(MachineContext& game, int s, int t);    // the nail holds T
+void unnailFrom(MachineContext& game, int s, int t);
+void syncTo(MachineContext& game, int s, int t);    // the piston takes T's phase and timing
 
 }  // namespace fizz

@@ -1,12 +1,8 @@
 #include "machines/wire_logic.h"
 
 #include "base/numeric.h"
-#include "campaign/completion.h"
-#include "game.h"
-#include "render/wire_drawing.h"
-#include "render/platform_drawing.h"
-#include "render/static_layer.h"
-#include "shell/host.h"
+#include "base/host.h"
+#include "machines/machine_state.h"
 
 namespace fizz {
 
@@ -14,23 +10,6 @@ namespace {
 
 constexpr std::string_view kTrueInput = "*^True";
 constexpr std::string_view kFalseInput = "*^False";
-
-// Redraws a logic box alone onto the static layer while that layer is the backdrop.
-void redrawOnStaticLayer(Game& game, int i) {
-  if (!game.render.staticOn) return;
-  drawPlatform(game, i, true);
-  publishStaticLayer(game);
-}
-
-// A wire whose look changed: onto the static layer when it is in use, else a rebuild.
-void redrawWire(Game& game, int w) {
-  if (game.render.staticOn) {
-    drawWire(game, game.render.staticlayer, w);
-    publishStaticLayer(game);
-  } else {
-    invalidateStaticLayer(game, 2);
-  }
-}
 
 bool hasSelectedEnd(const Wire& w) { return w.ptflag[0] || w.ptflag[1]; }
 
@@ -43,14 +22,14 @@ void drive(Wire& wire, int e) {
   wire.pulse = 2;
 }
 
-bool movesWith(const Game& game, int p) {
+bool movesWith(const MachineContext& game, int p) {
   const Platform& q = game.level.platforms[p];
-  return q.inuse && (q.hasattached || p == game.editor.selplatform || q.selected);
+  return q.inuse && (q.hasattached || p == game.selection.selplatform || q.selected);
 }
 
 }  // namespace
 
-PortKind portKind(const Game& game, int i) {
+PortKind portKind(const MachineContext& game, int i) {
   if (i >= kLinkSecondPort) return PortKind::Output;
   if (i < 0) return PortKind::None;
   const Platform& p = game.level.platforms[i];
@@ -68,7 +47,7 @@ PortKind portKind(const Game& game, int i) {
   }
 }
 
-void updateLogicBox(Game& game, int i) {
+void updateLogicBox(MachineContext& game, int i) {
   Platform& p = game.level.platforms[i];
   const bool trueIn = hasOption(p, kTrueInput);
   const bool falseIn = hasOption(p, kFalseInput);
@@ -134,7 +113,7 @@ void updateLogicBox(Game& game, int i) {
     } else if (trueIn) {
       addOption(p, "*enable");
     }
-    if (redraw) redrawOnStaticLayer(game, i);
+    if (redraw) markRowRedraw(game, i);
   }
 
   const bool xr = hasOption(p, "*xr");
@@ -159,7 +138,7 @@ void updateLogicBox(Game& game, int i) {
     if (p.count > 0 && (trueIn || !hasOption(p, "*req"))) {
       p.count += 1;
       if (p.count > p.param) p.count = 0;
-      redrawOnStaticLayer(game, i);
+      markRowRedraw(game, i);
     }
     if (p.count == 0) {
       p.on = kTrue;
@@ -171,8 +150,8 @@ void updateLogicBox(Game& game, int i) {
     matched = true;
     if (game.loop.settlecount <= 0 && trueIn) {
       p.on = kTrue;
-      if (game.loop.mode == "game") completeLevel(game);
-      else if (game.loop.mode == "gameedit") game.loop.goalreachededit = kTrue;
+      if (game.loop.mode == Mode::Game) requestCompletion(game.loop);
+      else if (game.loop.mode == Mode::GameEdit) game.loop.goalreachededit = kTrue;
     }
     p.w = p.h = 20;
   } else {
@@ -187,17 +166,17 @@ void updateLogicBox(Game& game, int i) {
   removeInputs();
 }
 
-void updateWire(Game& game, int w) {
+void updateWire(MachineContext& game, int w) {
   Level& level = game.level;
   Wire& wire = level.wires[w];
   if (w != kPalettePreviewRow && (game.loop.speed < 0 || game.loop.levelcomplete || !wire.inuse)) return;
 
   if (wire.signal > 0) wire.signal = static_cast<int16_t>(std::max(0, roundToInt(wire.signal * 0.75 - 3)));
-  if ((wire.signal > 0) != (wire.lastsignal > 0)) redrawWire(game, w);
+  if ((wire.signal > 0) != (wire.lastsignal > 0)) markWireRedraw(game, w);
   wire.lastsignal = wire.signal;
   if (wire.pulse > 0) wire.pulse -= 1;
 
-  const bool selected = w == game.editor.selwire || hasSelectedEnd(wire);
+  const bool selected = w == game.selection.selwire || hasSelectedEnd(wire);
   if (wire.redraw > 0) {
     wire.redraw -= 1;
     if (wire.redraw < 1) {
@@ -211,11 +190,11 @@ void updateWire(Game& game, int w) {
     if (wire.px[e] != wire.lastpx[e] || wire.py[e] != wire.lastpy[e]) {
       wire.lastpx[e] = wire.px[e];
       wire.lastpy[e] = wire.py[e];
-      if (w != game.editor.selwire && !wire.dirty && !hasSelectedEnd(wire)) invalidateStaticLayer(game, 2);
+      if (w != game.selection.selwire && !wire.dirty && !hasSelectedEnd(wire)) invalidateStaticLayer(game, 2);
       wire.dirty = kTrue;
       wire.redraw = 15;
     }
-    if (wire.ptflag[e] && !game.editor.multiselect) wire.ptflag[e] = 0;
+    if (wire.ptflag[e] && !game.selection.multiselect) wire.ptflag[e] = 0;
     if ((wire.px[e] == -1 && wire.py[e] == -1) || wire.ptlink[e] < 0) continue;
 
     int16_t& link = wire.ptlink[e];
@@ -272,7 +251,7 @@ void updateWire(Game& game, int w) {
         link = kLinkNone;
         continue;
       }
-      moved = moved || q == game.editor.selwire || hasSelectedEnd(other);
+      moved = moved || q == game.selection.selwire || hasSelectedEnd(other);
       if (other.signal < wire.signal) {
         other.signal = static_cast<int16_t>(wire.signal - 1);
         other.portstate[k] = other.signal;
@@ -288,21 +267,21 @@ void updateWire(Game& game, int w) {
   }
   if (moved != (wire.dirty != 0)) {
     wire.dirty = toFlag(moved);
-    redrawWire(game, w);
+    markWireRedraw(game, w);
   }
 }
 
-void pressPushButton(Game& game, int i) {
+void pressPushButton(MachineContext& game, int i) {
   MachineState& m = game.machines;
   if (i == m.pushbutton) return;
   Platform& p = game.level.platforms[i];
   p.on = hasOption(p, "*togg") ? toFlag(!p.on) : kTrue;
   m.pushbutton = static_cast<int16_t>(i);
   game.loop.pushbuttonhold = -1;
-  redrawOnStaticLayer(game, i);
+  markRowRedraw(game, i);
 }
 
-void releasePushButtonMouse(Game& game) {
+void releasePushButtonMouse(MachineContext& game) {
   MachineState& m = game.machines;
   if (m.pushbutton < 0) return;
   Platform& p = game.level.platforms[m.pushbutton];
@@ -310,11 +289,11 @@ void releasePushButtonMouse(Game& game) {
   game.loop.pushbuttonhold = static_cast<int16_t>(game.loop.speed * 5 + 17);
 }
 
-void releasePushButton(Game& game) { game.machines.pushbutton = -1; }
+void releasePushButton(MachineContext& game) { game.machines.pushbutton = -1; }
 
-void handleLogicBoxKeys(Game& game, Host& host) {
-  const int sel = game.editor.selplatform;
-  if (game.loop.mode != "mapedit" || sel < 0 || !host.keyDown(Key::Ctrl)) return;
+void handleLogicBoxKeys(MachineContext& game, Host& host) {
+  const int sel = game.selection.selplatform;
+  if (game.loop.mode != Mode::MapEdit || sel < 0 || !host.keyDown(Key::Ctrl)) return;
   Platform& p = game.level.platforms[sel];
   if (!p.inuse || p.kind != Kind::LogicBox) return;
   for (int k = 1; k <= 9; ++k) {

@@ -14,27 +14,27 @@
 #include <string_view>
 
 namespace fizz {
-struct Game;
+struct MachineContext;
 class Host;
 
 enum class PortKind { None, Input, Output };
 
 // The role of row i's regular port; any i of 5000 or more (a second port) is an output.
-PortKind portKind(const Game& game, int i);
+PortKind portKind(const MachineContext& game, int i);
 
 // One frame of logic box i.
-void updateLogicBox(Game& game, int i);
+void updateLogicBox(MachineContext& game, int i);
 // One frame of wire w's signal.
-void updateWire(Game& game, int w);
+void updateWire(MachineContext& game, int w);
 
 // The mouse pressed / let go of push-button box i (routed here by the editor's mouse).
-void pressPushButton(Game& game, int i);
-void releasePushButtonMouse(Game& game);
+void pressPushButton(MachineContext& game, int i);
+void releasePushButtonMouse(MachineContext& game);
 // The frame loop's countdown after a release ran out: the box may be pressed again.
-void releasePushButton(Game& game);
+void releasePushButton(MachineContext& game);
 
 // Ctrl with 1..9 in the map editor gives the selected logic box exactly one type token.
-void handleLogicBoxKeys(Game& game, Host& host);
+void handleLogicBoxKeys(MachineContext& game, Host& host);
 
 // The type token of each Ctrl+digit, 1..9 ("" = an inverter).
 constexpr std::string_view kLogicTypeKeys[9] = {"",       "*and",   "*or",        "*xr",  "*counter",

@@ -1,10 +1,10 @@
 #include "online/news.h"
 
-#include "game.h"
+#include "online/online_state.h"
 
 namespace fizz {
 
 // The level server is asked once the HTTP client exists; the loop's entry already calls here.
-void checkNewsAndVersion(Game&) {}
+void checkNewsAndVersion(OnlineContext&) {}
 
 }  // namespace fizz

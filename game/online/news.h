@@ -2,9 +2,9 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct OnlineContext;
 
 // Runs once as the frame loop starts.
-void checkNewsAndVersion(Game& game);
+void checkNewsAndVersion(OnlineContext& game);
 
 }  // namespace fizz

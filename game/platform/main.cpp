@@ -34,7 +34,7 @@ int main(int, char**) {
   }
   SdlAudio audio;
   audio.open();  // says once on stderr when the game runs silent
-  SdlHost host(*game, window, audio);
+  SdlHost host(window, audio);
   // FIZZMARSH_EXIT_AFTER_FRAMES=N closes the window after N drawn frames (smoke tests).
   if (const char* n = std::getenv("FIZZMARSH_EXIT_AFTER_FRAMES")) host.exitAfterFrames = std::strtol(n, nullptr, 10);
 

@@ -1,9 +1,13 @@
 #include "platform/sdl_host.h"
 
-#include <ctime>
+#include <spawn.h>
+#include <sys/wait.h>
 
-#include "game.h"
-#include "shell/startup.h"
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+extern char** environ;
 
 namespace fizz {
 
@@ -26,16 +30,57 @@ SDL_Scancode scancodeOf(Key key) {
   return SDL_SCANCODE_UNKNOWN;
 }
 
-int16_t buttonBit(uint8_t sdlButton) {
+int buttonOf(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
+    case SDL_BUTTON_LEFT: return kLeftButton;
+    case SDL_BUTTON_RIGHT: return kRightButton;
+    case SDL_BUTTON_MIDDLE: return kMiddleButton;
     default: return 0;
   }
 }
 
+uint8_t modifiersOf(SDL_Keymod mods) {
+  uint8_t m = 0;
+  if (mods & KMOD_SHIFT) m |= kShiftHeld;
+  if (mods & KMOD_CTRL) m |= kCtrlHeld;
+  if (mods & KMOD_ALT) m |= kAltHeld;
+  return m;
+}
+
+SDL_SystemCursor systemCursorOf(PointerShape shape) {
+  switch (shape) {
+    case PointerShape::Arrow: return SDL_SYSTEM_CURSOR_ARROW;
+    case PointerShape::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    case PointerShape::Move: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case PointerShape::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case PointerShape::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case PointerShape::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case PointerShape::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case PointerShape::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case PointerShape::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case PointerShape::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case PointerShape::No: return SDL_SYSTEM_CURSOR_NO;
+  }
+  return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+InputEvent mouseEvent(InputEvent::Type type, int x, int y) {
+  InputEvent e;
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  e.modifiers = modifiersOf(SDL_GetModState());
+  return e;
+}
+
 }  // namespace
+
+SdlHost::~SdlHost() {
+  for (SDL_Cursor*& c : cursors_) {
+    if (c) SDL_FreeCursor(c);
+    c = nullptr;
+  }
+}
 
 uint32_t SdlHost::ticks() { return SDL_GetTicks(); }
 
@@ -44,6 +89,77 @@ int SdlHost::secondOfMinute() {
   std::tm local{};
   localtime_r(&t, &local);
   return local.tm_sec;
+}
+
+void SdlHost::idle(uint32_t ms) { SDL_Delay(ms); }
+
+void SdlHost::pumpEvents() {
+  // Programs the game started are not waited for; once they end they are reaped here.
+  std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        events_.push_back(InputEvent{InputEvent::Type::Close});
+        break;
+      case SDL_MOUSEMOTION:
+        events_.push_back(mouseEvent(InputEvent::Type::MouseMove, e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int button = buttonOf(e.button.button);
+        if (button == 0) break;
+        InputEvent m = mouseEvent(
+            e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp, e.button.x,
+            e.button.y);
+        m.button = button;
+        events_.push_back(std::move(m));
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        InputEvent w = mouseEvent(InputEvent::Type::Wheel, x, y);
+        w.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        events_.push_back(std::move(w));
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        InputEvent k;
+        k.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        k.modifiers = modifiersOf(static_cast<SDL_Keymod>(e.key.keysym.mod));
+        k.text = SDL_GetKeyName(e.key.keysym.sym);
+        events_.push_back(std::move(k));
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        InputEvent t;
+        t.type = InputEvent::Type::Text;
+        t.text = e.text.text;
+        events_.push_back(std::move(t));
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          InputEvent r;
+          r.type = InputEvent::Type::Resize;
+          r.x = e.window.data1;
+          r.y = e.window.data2;
+          events_.push_back(std::move(r));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool SdlHost::nextEvent(InputEvent& event) {
+  if (events_.empty()) return false;
+  event = std::move(events_.front());
+  events_.pop_front();
+  return true;
 }
 
 bool SdlHost::keyDown(Key key) {
@@ -56,58 +172,85 @@ bool SdlHost::keyDown(Key key) {
   return code != SDL_SCANCODE_UNKNOWN && code < n && state[code];
 }
 
-void SdlHost::pumpEvents() {
-  SDL_Event e;
-  LoopState& loop = game_.loop;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        if (!loop.exitrequested) closeWindow(game_);
-        break;
-      case SDL_MOUSEMOTION:
-        loop.mousex = static_cast<float>(e.motion.x);
-        loop.mousey = static_cast<float>(e.motion.y);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        loop.mousebutton = buttonBit(e.button.button);
-        loop.mousex = static_cast<float>(e.button.x);
-        loop.mousey = static_cast<float>(e.button.y);
-        break;
-      case SDL_MOUSEBUTTONUP:
-        loop.mousebutton = 0;
-        break;
-      default:
-        break;
-    }
-  }
+void SdlHost::startTextInput() { SDL_StartTextInput(); }
+
+void SdlHost::stopTextInput() { SDL_StopTextInput(); }
+
+std::string SdlHost::clipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlHost::setClipboardText(std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); }
+
+void SdlHost::setPointer(PointerShape shape) {
+  SDL_Cursor*& c = cursors_[static_cast<size_t>(shape)];
+  if (!c) c = SDL_CreateSystemCursor(systemCursorOf(shape));
+  if (c) SDL_SetCursor(c);
 }
 
 void SdlHost::drawingSize(int& width, int& height) { window_.drawingSize(width, height); }
 
 bool SdlHost::minimised() { return window_.minimised(); }
 
+void SdlHost::minimise() {
+  if (window_.window()) SDL_MinimizeWindow(window_.window());
+}
+
+int SdlHost::displayIndex() const {
+  const int display = window_.window() ? SDL_GetWindowDisplayIndex(window_.window()) : 0;
+  return display < 0 ? 0 : display;
+}
+
 int SdlHost::screenHeight() {
   SDL_DisplayMode mode;
-  const int display = window_.window() ? SDL_GetWindowDisplayIndex(window_.window()) : 0;
-  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.h > 0) return mode.h;
+  if (SDL_GetDesktopDisplayMode(displayIndex(), &mode) == 0 && mode.h > 0) return mode.h;
   int w = 0, h = 0;
   window_.drawingSize(w, h);
   return h > 0 ? h : 768;
 }
 
-void SdlHost::present(const Surface& frame) {
-  window_.present(frame);
-  ++presented_;
-  if (exitAfterFrames >= 0 && presented_ >= exitAfterFrames && !game_.loop.exitrequested) closeWindow(game_);
+double SdlHost::displayDpi() {
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  if (SDL_GetDisplayDPI(displayIndex(), &ddpi, &hdpi, &vdpi) == 0 && vdpi > 0) return vdpi;
+  return 96;
 }
-
-void SdlHost::idle(uint32_t ms) { SDL_Delay(ms); }
 
 void SdlHost::setWindowBorder(bool sizable) {
   if (!window_.window()) return;
   SDL_SetWindowFullscreen(window_.window(), sizable ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_SetWindowBordered(window_.window(), sizable ? SDL_TRUE : SDL_FALSE);
   SDL_RaiseWindow(window_.window());
+}
+
+void SdlHost::present(const Surface& frame) {
+  window_.present(frame);
+  ++presented_;
+  if (exitAfterFrames >= 0 && presented_ == exitAfterFrames) events_.push_back(InputEvent{InputEvent::Type::Close});
+}
+
+bool SdlHost::openAddress(std::string_view url) {
+  if (!isWebAddress(url)) return false;
+  return SDL_OpenURL(std::string(url).c_str()) == 0;
+}
+
+bool SdlHost::startProgram(const std::filesystem::path& program, const std::vector<std::string>& args) {
+  std::vector<std::string> strings;
+  strings.push_back(program.string());
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, strings[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  children_.push_back(pid);
+  return true;
+}
+
+void SdlHost::endGame() {
+  if (window_.window()) SDL_HideWindow(window_.window());
 }
 
 }  // namespace fizz

@@ -1,42 +1,75 @@
 // The SDL host: the real game's window, keys, ticks and events behind the core's Host.
 //
-// Checklist of what it implements: ticks (SDL_GetTicks), the wall clock's second, the key
-// state of the polled keys, event pumping (quit and close run closeWindow; mouse position
-// and buttons go to the loop's state), the drawing size and the minimised state, the
-// screen's height, presenting a frame through SdlWindow, the full-screen border, and the
-// sound output (SdlAudio, or a silent device when there is none).
+// Checklist of what it implements:
+//   time     SDL_GetTicks, the local wall clock's second, SDL_Delay;
+//   input    SDL's events turned into InputEvents (buttons, moves, wheel and keys with the
+//            modifiers held, key names as SDL_GetKeyName gives them, typed text, resizes,
+//            the close button), the keyboard state for the polled keys, SDL's text input,
+//            the clipboard and the system pointers;
+//   window   the drawing size, minimised state and minimising, the screen's height and
+//            DPI of the display the window is on, the full-screen border, presenting a
+//            frame through SdlWindow, hiding the window when the game ends;
+//   system   SDL_OpenURL for web addresses, posix_spawn for other programs (no shell),
+//            and the sound output (SdlAudio, or a silent device when there is none).
 #pragma once
 
+#include <SDL.h>
+#include <sys/types.h>
+
+#include <array>
+#include <deque>
+#include <vector>
+
+#include "base/host.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_window.h"
-#include "shell/host.h"
 
 namespace fizz {
-struct Game;
 
 class SdlHost : public Host {
  public:
-  SdlHost(Game& game, SdlWindow& window, SdlAudio& audio) : game_(game), window_(window), audio_(audio) {}
+  SdlHost(SdlWindow& window, SdlAudio& audio) : window_(window), audio_(audio) {}
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
 
   uint32_t ticks() override;
   int secondOfMinute() override;
-  bool keyDown(Key key) override;
+  void idle(uint32_t ms) override;
+
   void pumpEvents() override;
+  bool nextEvent(InputEvent& event) override;
+  bool keyDown(Key key) override;
+  void startTextInput() override;
+  void stopTextInput() override;
+  std::string clipboardText() override;
+  void setClipboardText(std::string_view text) override;
+  void setPointer(PointerShape shape) override;
+
   void drawingSize(int& width, int& height) override;
   bool minimised() override;
+  void minimise() override;
   int screenHeight() override;
-  void present(const Surface& frame) override;
-  void idle(uint32_t ms) override;
+  double displayDpi() override;
   void setWindowBorder(bool sizable) override;
+  void present(const Surface& frame) override;
+
+  bool openAddress(std::string_view url) override;
+  bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& args) override;
+  void endGame() override;
   SoundDevice& soundDevice() override { return audio_.device(); }
 
   // Closes the window after this many presented frames (smoke tests); -1 = never.
   long exitAfterFrames = -1;
 
  private:
-  Game& game_;
+  int displayIndex() const;
+
   SdlWindow& window_;
   SdlAudio& audio_;
+  std::deque<InputEvent> events_;
+  std::array<SDL_Cursor*, 11> cursors_{};
+  std::vector<pid_t> children_;  // programs started and not yet reaped
   long presented_ = 0;
 };
 

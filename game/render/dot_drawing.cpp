@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "game.h"
+#include "render/render_state.h"
 #include "render/surface.h"
 
 namespace fizz {
@@ -25,10 +25,10 @@ int penFor(double& w) {
 
 }  // namespace
 
-void drawDot(Game& game, Surface& target, int i, int pass) {
+void drawDot(RenderContext& game, Surface& target, int i, int pass) {
   const LoopState& loop = game.loop;
   const Dot& d = game.level.dots[i];
-  if (!d.alive || loop.levelcomplete || loop.mode == "challenges" || loop.introcountdown > 0) return;
+  if (!d.alive || loop.levelcomplete || loop.mode == Mode::Challenges || loop.introcountdown > 0) return;
   const LevelInfo& info = game.level.info;
   const double sx = static_cast<double>(d.x) + info.viewx;
   const double sy = static_cast<double>(d.y) + info.viewy + 1;

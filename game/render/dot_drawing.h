@@ -3,9 +3,9 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct RenderContext;
 class Surface;
 
-void drawDot(Game& game, Surface& target, int i, int pass);
+void drawDot(RenderContext& game, Surface& target, int i, int pass);
 
 }  // namespace fizz

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "game.h"
+#include "render/render_state.h"
 #include "render/surface.h"
 #include "sim/area_effects.h"
 
@@ -23,7 +23,7 @@ struct Screen {
 
 int component(double v) { return std::clamp(roundToInt(v), 0, 255); }
 
-void drawFan(Game& game, const Platform& p, bool hovered, const Screen& s) {
+void drawFan(RenderContext& game, const Platform& p, bool hovered, const Screen& s) {
   Surface& out = game.render.window;
   const bool effective = isEffective(p);
   if (hovered) {
@@ -56,7 +56,7 @@ void drawFan(Game& game, const Platform& p, bool hovered, const Screen& s) {
   }
 }
 
-void drawMagnet(Game& game, int index, const Platform& p, bool hovered, const Screen& s) {
+void drawMagnet(RenderContext& game, int index, const Platform& p, bool hovered, const Screen& s) {
   Surface& out = game.render.window;
   const bool effective = isEffective(p);
   const bool repel = p.kind == Kind::Repel;
@@ -89,7 +89,7 @@ void drawMagnet(Game& game, int index, const Platform& p, bool hovered, const Sc
       colour = rgb(component(c + 18), component(5 * c + 18), component(c + 18));
     out.circle(cx, cy, roundToInt(f * range), colour, pen);
   }
-  const bool marked = index == game.editor.selplatform || isTrue(p.selected);
+  const bool marked = index == game.selection.selplatform || isTrue(p.selected);
   if (hovered || marked) {
     out.circle(cx, cy, roundToInt(range), repel ? rgb(155, 40, 40) : rgb(40, 155, 40), Pen{marked ? 2 : 1});
   }
@@ -97,7 +97,7 @@ void drawMagnet(Game& game, int index, const Platform& p, bool hovered, const Sc
 
 // Stands in for the spout picture until the artwork exists: a nozzle of the picture's
 // size, centred on the spout's (x, y).
-void drawSpout(Game& game, const Platform& p, const Screen& s) {
+void drawSpout(RenderContext& game, const Platform& p, const Screen& s) {
   Surface& out = game.render.window;
   const int half = kSpoutPictureSize / 2;
   const int x = s.x(p.x), y = s.y(p.y);
@@ -109,11 +109,11 @@ void drawSpout(Game& game, const Platform& p, const Screen& s) {
 
 }  // namespace
 
-void drawFieldEffects(Game& game, int p) {
+void drawFieldEffects(RenderContext& game, int p) {
   const Platform& q = game.level.platforms[p];
   if (!q.inuse) return;
   const Screen s{game.level.info.viewx, game.level.info.viewy};
-  const bool hovered = p == game.editor.hoverplatform;
+  const bool hovered = p == game.selection.hoverplatform;
   switch (q.kind) {
     case Kind::Fan:
       drawFan(game, q, hovered, s);

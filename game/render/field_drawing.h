@@ -4,12 +4,12 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct RenderContext;
 
 // The spout picture's size in pixels, drawn centred on the spout's (x, y).
 constexpr int kSpoutPictureSize = 30;
 
 // The field display of object p, on the window in screen coordinates.
-void drawFieldEffects(Game& game, int p);
+void drawFieldEffects(RenderContext& game, int p);
 
 }  // namespace fizz

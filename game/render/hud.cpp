@@ -5,7 +5,7 @@
 
 #include "audio/sound_bank.h"
 #include "base/numeric.h"
-#include "game.h"
+#include "render/render_state.h"
 #include "render/sprites.h"
 
 namespace fizz {
@@ -45,27 +45,27 @@ void drawVolumeSlider(Surface& s, int left, int top, const Surface& icon, int vo
   s.box(left, top, roundToInt(left + volume / 100.0 * w), top + h, edge, Pen{}, Fill{FillStyle::Solid, rgb(200, 200, 200)});
 }
 
-bool over(const Game& game, int x, int y, const Surface& pic) {
+bool over(const RenderContext& game, int x, int y, const Surface& pic) {
   const double mx = game.loop.mousex, my = game.loop.mousey;
   return my >= y && my <= y + pic.height() && mx >= x && mx <= x + pic.width();
 }
 
-void drawSmallButtons(Game& game, Surface& s, const Sprites& sp) {
-  const std::string& mode = game.loop.mode;
-  const int x0 = mode == "mapedit" ? 15 : 155;
+void drawSmallButtons(RenderContext& game, Surface& s, const Sprites& sp) {
+  const Mode mode = game.loop.mode;
+  const int x0 = mode == Mode::MapEdit ? 15 : 155;
   const Surface& plain = sp.pctSmallButton[0];
   opaque(s, sp.pctSmallButton[over(game, x0, 17, plain) ? 1 : 0], x0, 17);
-  if (mode != "game") opaque(s, sp.pctSmallButton[over(game, x0 + 70, 17, plain) ? 1 : 0], x0 + 70, 17);
+  if (mode != Mode::Game) opaque(s, sp.pctSmallButton[over(game, x0 + 70, 17, plain) ? 1 : 0], x0 + 70, 17);
   if (game.loop.speed < 0) {
     masked(s, sp, x0 + 23, 21, slot::kPauseIcon);
   } else {
     for (int i = 0; i <= std::min<int>(3, game.loop.speed); ++i) masked(s, sp, x0 + 23 + 4 * i, 21, slot::kSpeedArrow);
   }
-  if (mode != "game") masked(s, sp, x0 + 93, 21, slot::kEditIcon);
+  if (mode != Mode::Game) masked(s, sp, x0 + 93, 21, slot::kEditIcon);
 }
 
 // A frame drawn twice, wide in black and then narrower in colour, so it reads on anything.
-void doubleFrame(Game& game, Surface& s, const LevelBox& b, int outer, int inner, Rgb colour) {
+void doubleFrame(RenderContext& game, Surface& s, const LevelBox& b, int outer, int inner, Rgb colour) {
   const double vx = game.level.info.viewx, vy = game.level.info.viewy;
   const int x1 = roundToInt(std::min(b.x1, b.x2) + vx), x2 = roundToInt(std::max(b.x1, b.x2) + vx);
   const int y1 = roundToInt(std::min(b.y1, b.y2) + vy), y2 = roundToInt(std::max(b.y1, b.y2) + vy);
@@ -73,7 +73,7 @@ void doubleFrame(Game& game, Surface& s, const LevelBox& b, int outer, int inner
   s.box(x1, y1, x2, y2, colour, Pen{inner});
 }
 
-void drawStatistics(Game& game, Surface& s, const Sprites& sp) {
+void drawStatistics(RenderContext& game, Surface& s, const Sprites& sp) {
   constexpr double kSize = 12;
   masked(s, sp, 20, 60, slot::kClock);
   s.drawText(35, 60, timeText(game.loop.playtime), kHudTextColor, kSize);
@@ -85,13 +85,13 @@ void drawStatistics(Game& game, Surface& s, const Sprites& sp) {
 
 }  // namespace
 
-void drawHud(Game& game) {
+void drawHud(RenderContext& game) {
   if (game.loop.levelcomplete) return;
   RenderState& r = game.render;
   Surface& s = r.window;
   const Sprites& sp = r.sprites;
   const int w = s.width(), h = s.height();
-  const std::string& mode = game.loop.mode;
+  const Mode mode = game.loop.mode;
 
   for (int k = 0; k < 2; ++k) {
     const Surface& icon = sp.pctVolume[k];
@@ -99,23 +99,23 @@ void drawHud(Game& game) {
     opaque(s, icon, left, top);
     if (r.volumeDrag == k + 1) drawVolumeSlider(s, left, top, icon, k == 0 ? game.audio.soundvolume : game.audio.musicvolume);
   }
-  if (mode == "game" || mode == "gameedit" || mode == "mapedit") drawSmallButtons(game, s, sp);
-  if (game.editor.bandMode != 0)
-    doubleFrame(game, s, r.band, 4, 2, game.editor.bandMode == 1 ? rgb(180, 230, 255) : rgb(255, 130, 55));
-  if (game.editor.multiselect) doubleFrame(game, s, r.groupbox, 3, 1, rgb(255, 255, 255));
-  if (mode == "game") drawStatistics(game, s, sp);
+  if (mode == Mode::Game || mode == Mode::GameEdit || mode == Mode::MapEdit) drawSmallButtons(game, s, sp);
+  if (game.selection.bandMode != 0)
+    doubleFrame(game, s, game.selection.band, 4, 2, game.selection.bandMode == 1 ? rgb(180, 230, 255) : rgb(255, 130, 55));
+  if (game.selection.multiselect) doubleFrame(game, s, game.selection.groupbox, 3, 1, rgb(255, 255, 255));
+  if (mode == Mode::Game) drawStatistics(game, s, sp);
 }
 
-void drawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text) {
+void drawOutlinedText(RenderContext& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text) {
   Surface& s = game.render.window;
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j) s.drawText(x + i, y + j, text, outline, size);
   s.drawText(x, y, text, colour, size);
 }
 
-void drawMessages(Game& game) {
+void drawMessages(RenderContext& game) {
   LoopState& loop = game.loop;
-  if (loop.mode != "menu" && loop.escapeheld > 0) {
+  if (loop.mode != Mode::Menu && loop.escapeheld > 0) {
     Surface& s = game.render.window;
     drawOutlinedText(game, 30, 60, 12, rgb(255, 255, 255), rgb(200, 10, 10), "hold escape to exit to menu");
     s.line(30, 90, 210, 90, rgb(10, 10, 10), Pen{4});
@@ -129,7 +129,7 @@ void drawMessages(Game& game) {
   }
 }
 
-void drawNewsTicker(Game& game) {
+void drawNewsTicker(RenderContext& game) {
   RenderState& r = game.render;
   r.tickerPos = static_cast<int16_t>(r.tickerPos + 1);
   if (r.tickerPos > 20000) r.tickerPos = 0;

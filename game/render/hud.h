@@ -9,7 +9,7 @@
 #include "base/color.h"
 
 namespace fizz {
-struct Game;
+struct RenderContext;
 
 // The colour of the HUD's text: a dark grey that reads on every background tile.
 constexpr Rgb kHudTextColor = rgb(52, 56, 66);
@@ -20,12 +20,12 @@ std::string timeText(int playtime);
 // The efficiency shown: 100 - lost / maxdots x 100, rounded half to even, then "%".
 std::string efficiencyText(int lostdots, int maxdots);
 
-void drawHud(Game& game);
+void drawHud(RenderContext& game);
 // Text at (x, y) on the window with a one-pixel outline all round.
-void drawOutlinedText(Game& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text);
+void drawOutlinedText(RenderContext& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text);
 // The Escape bar or the finalize message (the messages of the play modes).
-void drawMessages(Game& game);
+void drawMessages(RenderContext& game);
 // The news line along the bottom of the main menu.
-void drawNewsTicker(Game& game);
+void drawNewsTicker(RenderContext& game);
 
 }  // namespace fizz

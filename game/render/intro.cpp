@@ -1,10 +1,10 @@
 #include "render/intro.h"
 
-#include "game.h"
+#include "render/render_state.h"
 
 namespace fizz {
 
-void drawIntroLogo(Game& game) {
+void drawIntroLogo(RenderContext& game) {
   const int left = game.loop.introcountdown;
   if (left <= 0) return;
   RenderState& r = game.render;

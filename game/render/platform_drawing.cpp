@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/numeric.h"
-#include "game.h"
+#include "render/render_state.h"
 #include "render/sprites.h"
 #include "sim/area_effects.h"
 #include "sim/kind_classes.h"
@@ -16,19 +16,19 @@ namespace {
 
 constexpr int kTextureDigits = 11;
 
-Surface& surfaceFor(Game& game, bool toStatic) {
+Surface& surfaceFor(RenderContext& game, bool toStatic) {
   return toStatic ? game.render.staticlayer : game.render.window;
 }
 
 // Positions handed to a pixel copy are rounded half to even.
 int pix(double v) { return roundToInt(v); }
 
-bool isSelected(const Game& game, int i) {
-  return i == game.editor.selplatform || game.level.platforms[i].selected;
+bool isSelected(const RenderContext& game, int i) {
+  return i == game.selection.selplatform || game.level.platforms[i].selected;
 }
 
-bool playerPlacedInEdit(const Game& game, const Platform& p) {
-  return p.playerplaced && game.loop.mode == "gameedit";
+bool playerPlacedInEdit(const RenderContext& game, const Platform& p) {
+  return p.playerplaced && game.loop.mode == Mode::GameEdit;
 }
 
 // A sprite at its own size through its mask.
@@ -39,20 +39,20 @@ void maskedSprite(Surface& s, const Sprites& sp, double x, double y, int sprite,
 
 // Step 1 and 2 of drawPlatform, shared with the shadow and the belt: false when the
 // object is not drawn at all this time.
-bool visible(const Game& game, int index) {
+bool visible(const RenderContext& game, int index) {
   const Platform& p = game.level.platforms[index];
-  if (game.loop.mode == "menu" && index == 1 && p.kind != Kind::Spout) return false;
+  if (game.loop.mode == Mode::Menu && index == 1 && p.kind != Kind::Spout) return false;
   if (game.loop.levelcomplete) return false;
   if (p.kind == Kind::Hydraulic || p.kind == Kind::Label || isSelected(game, index)) return true;
   const double sx = static_cast<double>(p.x) + game.level.info.viewx;
   const double sy = static_cast<double>(p.y) + game.level.info.viewy;
-  return !(sx + p.w < 0 || sy + p.h < 0 || sx > game.render.drawwidth || sy > game.render.drawheight);
+  return !(sx + p.w < 0 || sy + p.h < 0 || sx > game.view.drawwidth || sy > game.view.drawheight);
 }
 
 int positiveMod(int a, int m) { return ((a % m) + m) % m; }
 
 // The belt's dots run round the outside of the block, clockwise or not, one every 12 units.
-void drawBeltDots(Game& game, Surface& s, int index) {
+void drawBeltDots(RenderContext& game, Surface& s, int index) {
   const Platform& p = game.level.platforms[index];
   const LevelInfo& info = game.level.info;
   const bool clockwise = hasOption(p, "*clockwise");
@@ -83,10 +83,10 @@ void drawBeltDots(Game& game, Surface& s, int index) {
 }
 
 // The conveyor's direction arrows, only on the player's own belts.
-void drawConveyorArrows(Game& game, int index, bool toStatic, double sx, double sy) {
+void drawConveyorArrows(RenderContext& game, int index, bool toStatic, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   if (!(p.w > 10 && p.h > 10 && p.playerplaced)) return;
-  Surface& s = surfaceFor(game, toStatic && game.render.staticOn);
+  Surface& s = surfaceFor(game, toStatic && game.redraw.staticOn);
   const Sprites& sp = game.render.sprites;
   const bool clockwise = hasOption(p, "*clockwise");
   const int u = clockwise ? 0 : 20, v = clockwise ? 10 : 30;
@@ -97,7 +97,7 @@ void drawConveyorArrows(Game& game, int index, bool toStatic, double sx, double 
 }
 
 // The button's pressure bar: how far the dots have pushed it toward its threshold.
-void drawPressureBar(Game& game, int index, double sx, double sy) {
+void drawPressureBar(RenderContext& game, int index, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   Surface& s = game.render.window;
   const double r = p.power == 0 ? 0 : static_cast<double>(std::min(p.param, p.power)) / p.power;
@@ -113,9 +113,9 @@ struct HatchLook {
 
 // The dashed, hatched box of an area: the look of every area with Simple block detail,
 // and of water always.
-void drawHatch(Game& game, int index, Surface& s, double sx, double sy) {
+void drawHatch(RenderContext& game, int index, Surface& s, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
-  const bool simple = game.settings.blockdetail == 1;
+  const bool simple = game.render.blockdetail == 1;
   if (p.kind != Kind::Water && !simple) return;
   const bool eff = isEffective(p);
   constexpr FillStyle kLines = FillStyle::Horizontal, kDiagonals = FillStyle::UpwardDiagonal;
@@ -157,18 +157,18 @@ void drawHatch(Game& game, int index, Surface& s, double sx, double sy) {
 
 // Whether a piston's or a nail's fixed parts go onto this surface: always onto the static
 // layer; onto the window only while there is no static layer or the object moves.
-bool machineBodyShown(const Game& game, int index, bool toStatic) {
+bool machineBodyShown(const RenderContext& game, int index, bool toStatic) {
   const Platform& p = game.level.platforms[index];
-  return toStatic || !game.render.staticOn || isSelected(game, index) || p.hasattached;
+  return toStatic || !game.redraw.staticOn || isSelected(game, index) || p.hasattached;
 }
 
 // A piston's moving head, on the window only; it stays put while paused unless it moved.
-bool machineHeadShown(const Game& game, int index, bool toStatic) {
+bool machineHeadShown(const RenderContext& game, int index, bool toStatic) {
   const Platform& p = game.level.platforms[index];
   return !toStatic && (game.loop.speed != -1 || (p.x == p.lastx && p.y == p.lasty) || index == kPalettePreviewRow);
 }
 
-void drawMachine(Game& game, int index, bool toStatic, double sx, double sy) {
+void drawMachine(RenderContext& game, int index, bool toStatic, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   Surface& s = surfaceFor(game, toStatic);
   const Sprites& sp = game.render.sprites;
@@ -212,7 +212,7 @@ int logicLabelSlot(const Platform& p) {
   return slot::kLogicLabels;
 }
 
-void drawLogicBox(Game& game, int index, bool toStatic, double sx, double sy) {
+void drawLogicBox(RenderContext& game, int index, bool toStatic, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   const bool selected = isSelected(game, index);
   if (toStatic && selected) return;
@@ -246,17 +246,17 @@ void drawLogicBox(Game& game, int index, bool toStatic, double sx, double sy) {
   s.copyKeyed(qx + (61 - label.width()) / 2, qy + 1, label.width(), label.height(), label, 0, 0, rgb(247, 247, 247));
 }
 
-void drawLabel(Game& game, int index, bool toStatic, double sx, double sy) {
+void drawLabel(RenderContext& game, int index, bool toStatic, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   Surface& s = surfaceFor(game, toStatic);
   const double size = p.power / 300.0 * 60 + 6;
   s.drawText(pix(sx + 1), pix(sy + 1), p.text, rgb(220, 220, 220), size);
   s.drawText(pix(sx), pix(sy), p.text, p.color, size);
-  if (game.loop.mode == "mapedit")
+  if (game.loop.mode == Mode::MapEdit)
     maskedSprite(s, game.render.sprites, sx, sy, slot::kLabelMarker, slot::kLabelMarker + 1);
 }
 
-void drawFanCone(Game& game, int index, Surface& s) {
+void drawFanCone(RenderContext& game, int index, Surface& s) {
   const Platform& p = game.level.platforms[index];
   const FanCone c = fanCone(p, 10);
   const double vx = game.level.info.viewx, vy = game.level.info.viewy;
@@ -268,7 +268,7 @@ void drawFanCone(Game& game, int index, Surface& s) {
 }
 
 // Box, corner handles and the vector handle of a selected object.
-void drawSelectionMarks(Game& game, int index, Surface& s, double sx, double sy) {
+void drawSelectionMarks(RenderContext& game, int index, Surface& s, double sx, double sy) {
   const Platform& p = game.level.platforms[index];
   const auto box = [&s](double x1, double y1, double x2, double y2, Rgb c) {
     s.box(pix(std::min(x1, x2)), pix(std::min(y1, y2)), pix(std::max(x1, x2)), pix(std::max(y1, y2)), c, Pen{2});
@@ -309,7 +309,7 @@ int tileSetOf(Kind k) {
   }
 }
 
-void fillTexture(Game& game, Platform& p) {
+void fillTexture(RenderContext& game, Platform& p) {
   p.texture.clear();
   for (int k = 0; k < kTextureDigits; ++k) p.texture += static_cast<char>('0' + floorInt(game.render.looks.rnd() * 3));
 }
@@ -331,7 +331,7 @@ int pushArrowFrame(double dx, double dy) {
   return dx >= 0 ? 2 : 6;
 }
 
-int chooseVariant(Game& game, int index, double i, double j) {
+int chooseVariant(RenderContext& game, int index, double i, double j) {
   if (index < 0 || index >= kPlatformRows) return 0;
   Platform& p = game.level.platforms[index];
   if (p.texture.empty()) fillTexture(game, p);
@@ -367,7 +367,7 @@ int chooseVariant(Game& game, int index, double i, double j) {
   return digitAt(t, roundToInt(s));
 }
 
-void drawSimpleBlock(Game& game, double sx, double sy, double w, double h, int n, bool toStatic) {
+void drawSimpleBlock(RenderContext& game, double sx, double sy, double w, double h, int n, bool toStatic) {
   if (n >= 5 && n <= 9) return;  // areas show their hatched boxes instead
   Surface& s = surfaceFor(game, toStatic);
   const Sprites& sp = game.render.sprites;
@@ -398,14 +398,14 @@ void drawSimpleBlock(Game& game, double sx, double sy, double w, double h, int n
   put(20, 0, 10, 10, sx + w - 9, sy);
 }
 
-void drawBlock(Game& game, double sx, double sy, double w, double h, int t, bool toStatic, int index) {
+void drawBlock(RenderContext& game, double sx, double sy, double w, double h, int t, bool toStatic, int index) {
   const bool shadow = t == kShadowSet;
-  if (!shadow && game.settings.blockdetail == 1) {
+  if (!shadow && game.render.blockdetail == 1) {
     drawSimpleBlock(game, sx, sy, w, h, t, toStatic);
     return;
   }
   if (shadow) {
-    if (game.settings.dropshadow == 0) return;
+    if (game.render.dropshadow == 0) return;
     sx -= 1;
     sy -= 1;
     if (w < 11 || h < 11) return;
@@ -468,19 +468,19 @@ void drawBlock(Game& game, double sx, double sy, double w, double h, int t, bool
   s.copyMasked(pix(ix), pix(iy), 20, 20, sp.at(icon), sp.at(slot::areaIconMask(t)), 20 * frame, 0);
 }
 
-void drawShadow(Game& game, int index, bool toStatic) {
+void drawShadow(RenderContext& game, int index, bool toStatic) {
   const Platform& p = game.level.platforms[index];
   if (!isSolidKind(p.kind) || p.playerplaced || !visible(game, index)) return;
   drawBlock(game, static_cast<double>(p.x) + game.level.info.viewx + 5, static_cast<double>(p.y) + game.level.info.viewy + 5,
             p.w, p.h, kShadowSet, toStatic, -1);
 }
 
-void drawConveyorBelt(Game& game, int index) {
+void drawConveyorBelt(RenderContext& game, int index) {
   if (game.level.platforms[index].kind != Kind::Conveyor || !visible(game, index)) return;
   drawBeltDots(game, game.render.window, index);
 }
 
-void drawPlatform(Game& game, int index, bool toStatic) {
+void drawPlatform(RenderContext& game, int index, bool toStatic) {
   if (index < 0 || index >= kPlatformRows || !visible(game, index)) return;
   const Platform& p = game.level.platforms[index];
   Surface& s = surfaceFor(game, toStatic);

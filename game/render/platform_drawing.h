@@ -18,22 +18,22 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct RenderContext;
 
 // Draws object index onto the static layer (toStatic) or the window.
-void drawPlatform(Game& game, int index, bool toStatic);
+void drawPlatform(RenderContext& game, int index, bool toStatic);
 // The drop shadow of object index.
-void drawShadow(Game& game, int index, bool toStatic);
+void drawShadow(RenderContext& game, int index, bool toStatic);
 // A block kind at screen point (sx, sy), size w x h, from tile set tileSet; index is the
 // object (-1: none). The shadow set (kShadowSet) draws the drop shadow.
-void drawBlock(Game& game, double sx, double sy, double w, double h, int tileSet, bool toStatic, int index);
+void drawBlock(RenderContext& game, double sx, double sy, double w, double h, int tileSet, bool toStatic, int index);
 // Simple block detail: the opaque 10-pixel frame of slot number (0..4), or the masked
 // sprite number (50..499) at its own size; the area sets draw nothing here.
-void drawSimpleBlock(Game& game, double sx, double sy, double w, double h, int number, bool toStatic);
+void drawSimpleBlock(RenderContext& game, double sx, double sy, double w, double h, int number, bool toStatic);
 // The variant digit for piece (i, j) of object index (0 for no object).
-int chooseVariant(Game& game, int index, double i, double j);
+int chooseVariant(RenderContext& game, int index, double i, double j);
 // The moving dots of a conveyor's belt, drawn over the static picture each frame.
-void drawConveyorBelt(Game& game, int index);
+void drawConveyorBelt(RenderContext& game, int index);
 
 // The push arrow's frame for vector (dx, dy): 0 up, then clockwise in eighths.
 int pushArrowFrame(double dx, double dy);

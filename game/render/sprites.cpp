@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "game.h"
+#include "render/render_state.h"
 
 namespace fizz {
 
@@ -75,6 +75,6 @@ void useGameFonts(const std::filesystem::path& appFolder) {
   Surface::setFonts(appFolder / std::string(kFontFile), appFolder / std::string(kFallbackFontFile));
 }
 
-int loadSprites(Game& game) { return loadSprites(game.render.sprites, game.folders.app / "gfx"); }
+int loadSprites(RenderContext& game) { return loadSprites(game.render.sprites, game.folders.app / "gfx"); }
 
 }  // namespace fizz

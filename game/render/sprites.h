@@ -30,7 +30,7 @@
 #include "render/surface.h"
 
 namespace fizz {
-struct Game;
+struct RenderContext;
 
 constexpr int kTileSlots = 2100;  // slots 0..2099; the highest in use is 2031
 
@@ -125,6 +125,6 @@ struct Sprites {
 // number of pictures read.
 int loadSprites(Sprites& sprites, const std::filesystem::path& folder);
 // The game's pictures from game.folders.app / "gfx".
-int loadSprites(Game& game);
+int loadSprites(RenderContext& game);
 
 }  // namespace fizz

@@ -1,7 +1,7 @@
 #include "render/static_layer.h"
 
 #include "base/numeric.h"
-#include "game.h"
+#include "render/render_state.h"
 #include "render/wire_drawing.h"
 #include "render/platform_drawing.h"
 #include "render/sprites.h"
@@ -11,36 +11,36 @@ namespace fizz {
 namespace {
 
 // The 30 x 30 background tile of the current mode.
-int backgroundSlot(const Game& game) {
+int backgroundSlot(const RenderContext& game) {
   if (game.loop.levelcomplete) return slot::kBackgroundComplete;
-  const std::string& m = game.loop.mode;
-  if (m == "game") return slot::kBackgroundGame;
-  if (m == "gameedit") return slot::kBackgroundEdit;
-  if (m == "mapedit") return slot::kBackgroundMapEdit;
+  const Mode m = game.loop.mode;
+  if (m == Mode::Game) return slot::kBackgroundGame;
+  if (m == Mode::GameEdit) return slot::kBackgroundEdit;
+  if (m == Mode::MapEdit) return slot::kBackgroundMapEdit;
   return slot::kBackgroundOther;
 }
 
 // Under a missing tile picture: a plain colour per mode, so a run without the asset
 // folder still shows which mode it is in.
-Rgb backdropColor(const Game& game) {
+Rgb backdropColor(const RenderContext& game) {
   if (game.loop.levelcomplete) return rgb(226, 232, 214);
-  const std::string& m = game.loop.mode;
-  if (m == "game") return rgb(222, 230, 236);
-  if (m == "gameedit") return rgb(230, 236, 222);
-  if (m == "mapedit") return rgb(236, 230, 222);
+  const Mode m = game.loop.mode;
+  if (m == Mode::Game) return rgb(222, 230, 236);
+  if (m == Mode::GameEdit) return rgb(230, 236, 222);
+  if (m == Mode::MapEdit) return rgb(236, 230, 222);
   return rgb(214, 226, 234);
 }
 
-void sizeToDrawingArea(const Game& game, Surface& s) {
-  if (s.width() != game.render.drawwidth || s.height() != game.render.drawheight)
-    s.resize(game.render.drawwidth, game.render.drawheight);
+void sizeToDrawingArea(const RenderContext& game, Surface& s) {
+  if (s.width() != game.view.drawwidth || s.height() != game.view.drawheight)
+    s.resize(game.view.drawwidth, game.view.drawheight);
 }
 
 constexpr int kLogoWidth = 265, kLogoHeight = 100;
 
 }  // namespace
 
-void renderBackground(Game& game) {
+void renderBackground(RenderContext& game) {
   RenderState& r = game.render;
   // The pictures are read the first time a backdrop is needed (start-up builds one).
   if (!r.sprites.loaded && !game.folders.app.empty()) loadSprites(game);
@@ -51,8 +51,8 @@ void renderBackground(Game& game) {
   if (!tile.empty())
     for (int y = 0; y < bg.height(); y += 30)
       for (int x = 0; x < bg.width(); x += 30) bg.copyFrom(x, y, 30, 30, tile, 0, 0);
-  const std::string& m = game.loop.mode;
-  if (m != "menu" && m != "gameedit") {
+  const Mode m = game.loop.mode;
+  if (m != Mode::Menu && m != Mode::GameEdit) {
     // The title logo, combined by OR: a light silhouette in the middle.
     bg.copyFrom(roundToInt(bg.width() / 2.0 - kLogoWidth / 2.0), roundToInt(bg.height() / 2.0 - kLogoHeight / 2.0),
                 kLogoWidth, kLogoHeight, r.sprites.at(slot::kLogo), 0, 0, CopyOp::Or);
@@ -60,62 +60,67 @@ void renderBackground(Game& game) {
   r.backdropIsStatic = kFalse;
 }
 
-void renderStaticLayer(Game& game) {
+void renderStaticLayer(RenderContext& game) {
   RenderState& r = game.render;
-  if (r.background.width() != r.drawwidth || r.background.height() != r.drawheight) renderBackground(game);
+  const ViewState& view = game.view;
+  if (r.background.width() != view.drawwidth || r.background.height() != view.drawheight) renderBackground(game);
   sizeToDrawingArea(game, r.staticlayer);
   r.staticlayer.copyFrom(0, 0, r.background.width(), r.background.height(), r.background, 0, 0);
 
   const Level& level = game.level;
   const auto drawnStatic = [&](const Platform& p, int i) {
-    return p.inuse && i != game.editor.selplatform && !p.selected && !p.hasattached;
+    return p.inuse && i != game.selection.selplatform && !p.selected && !p.hasattached;
   };
   if (!game.loop.levelcomplete)
     for (int i = 0; i <= level.highestplatform && i <= kPlatformScanLast; ++i)
       if (drawnStatic(level.platforms[i], i)) drawShadow(game, i, true);
-  for (int k = 0; k < r.drawcount; ++k) {
-    const int i = r.draworder[k];
+  for (int k = 0; k < level.drawcount; ++k) {
+    const int i = level.draworder[k];
     if (i < 0) break;
     if (drawnStatic(level.platforms[i], i)) drawPlatform(game, i, true);
   }
   for (int w = 0; w <= level.highestwire && w <= kWireScanLast; ++w) {
     const Wire& wire = level.wires[w];
-    if (wire.inuse && w != game.editor.selwire && !wire.ptflag[0] && !wire.ptflag[1] && !wire.dirty)
+    if (wire.inuse && w != game.selection.selwire && !wire.ptflag[0] && !wire.ptflag[1] && !wire.dirty)
       drawWire(game, r.staticlayer, w);
   }
-  r.staticFresh = kTrue;
+  // Everything is drawn afresh: the redraws marked so far are in the picture now.
+  clearRedrawMarks(game.redraw);
+  game.redraw.staticFresh = kTrue;
 }
 
-void invalidateStaticLayer(Game& game, int n) {
-  RenderState& r = game.render;
-  if (r.staticCountdown != 0) return;
-  r.staticOn = kFalse;
-  r.staticCountdown = static_cast<int16_t>(n);
+void applyRedrawMarks(RenderContext& game) {
+  RedrawState& r = game.redraw;
+  if (r.staticOn) {
+    for (const int16_t i : r.rows) drawPlatform(game, i, true);
+    for (const int16_t w : r.wires) drawWire(game, game.render.staticlayer, w);
+  }
+  clearRedrawMarks(r);
 }
 
-void publishStaticLayer(Game& game) { game.render.staticFresh = kTrue; }
-
-void beginFrame(Game& game) {
+void beginFrame(RenderContext& game) {
+  applyRedrawMarks(game);
   RenderState& r = game.render;
+  RedrawState& redraw = game.redraw;
   const LevelInfo& info = game.level.info;
-  if (r.background.width() != r.drawwidth || r.background.height() != r.drawheight) {
+  if (r.background.width() != game.view.drawwidth || r.background.height() != game.view.drawheight) {
     renderBackground(game);
-    r.staticOn = kFalse;
+    redraw.staticOn = kFalse;
   }
   if (info.viewx != r.lastviewx || info.viewy != r.lastviewy) {
     r.lastviewx = info.viewx;
     r.lastviewy = info.viewy;
-    r.staticOn = kFalse;
+    redraw.staticOn = kFalse;
     // Even a layer that was already off (invalidated just before the scroll) shows the
     // objects where they were: while the view moves the backdrop is the bare background.
     r.backdropIsStatic = kFalse;
-  } else if (!r.staticOn) {
-    r.staticOn = kTrue;
+  } else if (!redraw.staticOn) {
+    redraw.staticOn = kTrue;
     renderStaticLayer(game);
   }
-  if (r.staticFresh) {
+  if (redraw.staticFresh) {
     r.backdropIsStatic = kTrue;
-    r.staticFresh = kFalse;
+    redraw.staticFresh = kFalse;
   }
   sizeToDrawingArea(game, r.window);
   const Surface& backdrop = r.backdropIsStatic ? r.staticlayer : r.background;

@@ -2,25 +2,27 @@
 // does not change from frame to frame, so a still view costs one picture copy plus the few
 // moving objects per frame.
 //
-// staticOn says the static layer is the window's backdrop. Scrolling switches it off for
-// every frame the view moves; the first still frame rebuilds it. invalidateStaticLayer(n)
-// switches it off at once and schedules a second rebuild n frames later; every change of
-// an object's look calls it.
+// redraw.staticOn says the static layer is the window's backdrop. Scrolling switches it
+// off for every frame the view moves; the first still frame rebuilds it. The rules that
+// change an object's look mark it (level/redraw.h): invalidateStaticLayer(n) switches the
+// layer off at once and schedules a second rebuild n frames later, and the objects and
+// wires marked for a redraw alone are drawn onto the layer at the start of the next drawn
+// frame, before it is copied to the window.
 #pragma once
 
+#include "level/redraw.h"
+
 namespace fizz {
-struct Game;
+struct RenderContext;
 
 // Sizes the background to the drawing area and fills it for the current mode.
-void renderBackground(Game& game);
+void renderBackground(RenderContext& game);
 // Rebuilds the static layer and marks it fresh.
-void renderStaticLayer(Game& game);
-// If no rebuild is scheduled: staticOn off, and a rebuild in n frames.
-void invalidateStaticLayer(Game& game, int n);
-// The current static layer becomes the backdrop at the next drawn frame.
-void publishStaticLayer(Game& game);
-// The first drawing step of a frame: the static layer's bookkeeping, then the window is
-// cleared to its backdrop.
-void beginFrame(Game& game);
+void renderStaticLayer(RenderContext& game);
+// Draws the marked objects and wires alone onto the static layer, and forgets the marks.
+void applyRedrawMarks(RenderContext& game);
+// The first drawing step of a frame: the marked redraws, the static layer's bookkeeping,
+// then the window is cleared to its backdrop.
+void beginFrame(RenderContext& game);
 
 }  // namespace fizz

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "game.h"
+#include "render/render_state.h"
 #include "machines/wire_logic.h"
 #include "render/sprites.h"
 #include "sim/area_effects.h"
@@ -19,8 +19,8 @@ bool placed(const Wire& w, int e) { return !wirePointEmpty(w, e); }
 bool hasSelectedEnd(const Wire& w) { return w.ptflag[0] || w.ptflag[1]; }
 
 // The wire's grey: lighter in play-edit for the level's own wires.
-int greyOf(const Game& game, const Wire& w) {
-  return game.loop.mode == "gameedit" && !w.playerplaced ? 120 : 60;
+int greyOf(const RenderContext& game, const Wire& w) {
+  return game.loop.mode == Mode::GameEdit && !w.playerplaced ? 120 : 60;
 }
 
 void dot(Surface& s, double x, double y, int width, Rgb c) { s.dot(pix(x), pix(y), c, width); }
@@ -40,7 +40,7 @@ void markerBox(Surface& s, double x, double y, double w, double h, Rgb c) {
 
 }  // namespace
 
-bool portAnchor(const Game& game, int w, int e, double& ax, double& ay) {
+bool portAnchor(const RenderContext& game, int w, int e, double& ax, double& ay) {
   const Wire& wire = game.level.wires[w];
   const int link = wire.ptlink[e];
   if (link < 0) return false;
@@ -74,7 +74,7 @@ bool portAnchor(const Game& game, int w, int e, double& ax, double& ay) {
   return true;
 }
 
-void drawFlow(Game& game, double ax, double ay, double bx, double by) {
+void drawFlow(RenderContext& game, double ax, double ay, double bx, double by) {
   if (game.level.highestwire > 100) return;
   Surface& s = game.render.window;
   const double dist = std::hypot(ax - bx, ay - by);
@@ -86,15 +86,15 @@ void drawFlow(Game& game, double ax, double ay, double bx, double by) {
   }
 }
 
-void drawWire(Game& game, Surface& target, int w) {
+void drawWire(RenderContext& game, Surface& target, int w) {
   if (game.loop.levelcomplete) return;
   Wire& wire = game.level.wires[w];
   const bool toStatic = &target == &game.render.staticlayer;
-  const bool selected = w == game.editor.selwire;
+  const bool selected = w == game.selection.selwire;
   if (toStatic && (selected || hasSelectedEnd(wire))) return;
   const bool lit = wire.signal > 0;
   bool overlay = false;
-  if (!toStatic && !wire.dirty && w != kPalettePreviewRow && !selected && !hasSelectedEnd(wire) && game.render.staticOn) {
+  if (!toStatic && !wire.dirty && w != kPalettePreviewRow && !selected && !hasSelectedEnd(wire) && game.redraw.staticOn) {
     if (!(wire.signal >= 2 && game.level.highestwire <= 100)) return;
     overlay = true;  // the static layer holds the rest of it
   }
@@ -115,7 +115,7 @@ void drawWire(Game& game, Surface& target, int w) {
   for (int e = 0; e < 2; ++e) {
     if (!placed(wire, e)) continue;
     const double ex = wire.px[e] + vx, ey = wire.py[e] + vy;
-    if (game.editor.wireMode) {
+    if (game.selection.wireMode) {
       dot(s, ex, ey, 10, rgb(0, 0, 0));
       dot(s, ex, ey, 8, rgb(255, 255, 255));
     }
@@ -129,7 +129,7 @@ void drawWire(Game& game, Surface& target, int w) {
         if (wire.ptflag[e] || selected) {
           dot(s, ax, ay, 14, rgb(0, 0, 0));
           const Rgb c = wire.ptflag[e] ? rgb(100, 100, 155)
-                        : (selected && game.render.selend == e) ? rgb(255, 255, 255) : rgb(100, 200, 255);
+                        : (selected && game.selection.selend == e) ? rgb(255, 255, 255) : rgb(100, 200, 255);
           dot(s, ax, ay, 10, c);
           line(s, ax, ay, ex, ey, Pen{2}, grey);
         }
@@ -161,23 +161,23 @@ void drawWire(Game& game, Surface& target, int w) {
     if (!placed(wire, e)) continue;
     const double ex = wire.px[e] + vx, ey = wire.py[e] + vy;
     if (wire.ptflag[e]) dot(s, ex, ey, 5, rgb(255, 255, 255));
-    if (selected && game.render.selend == e) {
+    if (selected && game.selection.selend == e) {
       dot(s, ex, ey, 5, rgb(255, 255, 255));
       dot(s, ex, ey, 4, rgb(100, 150, 255));
     }
   }
 }
 
-void drawPortMarkers(Game& game, int i) {
+void drawPortMarkers(RenderContext& game, int i) {
   Platform& p = game.level.platforms[i];
   const LevelInfo& info = game.level.info;
   const double sx = static_cast<double>(p.x) + info.viewx, sy = static_cast<double>(p.y) + info.viewy;
   const RenderState& r = game.render;
-  if (sx + p.w < 0 || sy + p.h < 0 || sx > r.drawwidth || sy > r.drawheight) return;
+  if (sx + p.w < 0 || sy + p.h < 0 || sx > game.view.drawwidth || sy > game.view.drawheight) return;
   const bool logic = p.kind == Kind::LogicBox;
   const bool pushbutton = logic && hasOption(p, "*pushbutton");
   const bool goal = logic && hasOption(p, "*goal");
-  if (game.loop.mode == "gameedit") {
+  if (game.loop.mode == Mode::GameEdit) {
     if (goal) return;
     // Whether the object is clear of every no-build area, asked again every other frame.
     p.portcacheage = static_cast<int16_t>(p.portcacheage - 1);

@@ -14,18 +14,18 @@
 #pragma once
 
 namespace fizz {
-struct Game;
+struct RenderContext;
 class Surface;
 
 // Draws wire w onto target (the window or the static layer).
-void drawWire(Game& game, Surface& target, int w);
+void drawWire(RenderContext& game, Surface& target, int w);
 // The flowing dots of a lit segment from (bx, by) toward (ax, ay), on the window.
-void drawFlow(Game& game, double ax, double ay, double bx, double by);
+void drawFlow(RenderContext& game, double ax, double ay, double bx, double by);
 // The port markers of object i while the wire tool is on.
-void drawPortMarkers(Game& game, int i);
+void drawPortMarkers(RenderContext& game, int i);
 
 // Where end e of wire w meets the object or wire it is tied to, in level coordinates;
 // false for a free end.
-bool portAnchor(const Game& game, int w, int e, double& ax, double& ay);
+bool portAnchor(const RenderContext& game, int w, int e, double& ax, double& ay);
 
 }  // namespace fizz

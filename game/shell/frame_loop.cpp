@@ -5,24 +5,25 @@
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
+#include "base/host.h"
+#include "campaign/completion.h"
+#include "campaign/tasks.h"
 #include "editor/editor_keys.h"
 #include "editor/selection.h"
 #include "game.h"
 #include "machines/behaviour.h"
-#include "render/wire_drawing.h"
 #include "machines/wire_logic.h"
+#include "online/news.h"
 #include "render/dot_drawing.h"
 #include "render/field_drawing.h"
 #include "render/hud.h"
 #include "render/intro.h"
 #include "render/platform_drawing.h"
 #include "render/static_layer.h"
-#include "shell/host.h"
+#include "render/wire_drawing.h"
 #include "shell/modes.h"
 #include "shell/recorder.h"
-#include "campaign/tasks.h"
-#include "online/news.h"
-#include "sim/area_effects.h"
+#include "shell/startup.h"
 #include "sim/collision_grid.h"
 #include "sim/dots.h"
 
@@ -45,8 +46,6 @@ constexpr int kConveyorRunSlot = 17;
 
 uint32_t tickDistance(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 
-bool isPlayMode(const std::string& m) { return m == "game" || m == "gameedit" || m == "mapedit"; }
-
 // The per-frame context: the three conditions every stage consults.
 struct Frame {
   Game& game;
@@ -59,9 +58,9 @@ struct Frame {
 // Walks the draw order list's in-use rows.
 template <typename F>
 void forEachDrawn(Game& game, F f) {
-  const RenderState& r = game.render;
-  for (int k = 0; k < r.drawcount; ++k) {
-    const int i = r.draworder[k];
+  const Level& level = game.level;
+  for (int k = 0; k < level.drawcount; ++k) {
+    const int i = level.draworder[k];
     if (i < 0) break;
     if (game.level.platforms[i].inuse) f(i);
   }
@@ -84,8 +83,8 @@ void holdMachineSounds(Frame& f) {
 
 void watchDropShadows(Frame& f) {
   Game& game = f.game;
-  if (game.settings.dropshadow != game.loop.dropshadowSeen) {
-    game.loop.dropshadowSeen = game.settings.dropshadow;
+  if (game.render.dropshadow != game.loop.dropshadowSeen) {
+    game.loop.dropshadowSeen = game.render.dropshadow;
     invalidateStaticLayer(game, 2);
   }
 }
@@ -102,7 +101,7 @@ void countScores(Frame& f) {
   if (!f.running || f.hold) return;
   Game& game = f.game;
   LoopState& loop = game.loop;
-  if (loop.mode != "game") {
+  if (loop.mode != Mode::Game) {
     loop.playtime = 0;
     loop.playtimeMarked = kFalse;
     return;
@@ -154,22 +153,22 @@ void advanceCounters(Frame& f) {
 
 void applySelectionRules(Frame& f) {
   Game& game = f.game;
-  const std::string& mode = game.loop.mode;
-  const int16_t before = game.editor.selplatform;
-  if (mode == "game") {
-    game.editor.selplatform = -1;
-    game.editor.selwire = -1;
-  } else if (mode == "gameedit") {
-    const int sel = game.editor.selplatform;
-    if (sel >= 0 && !game.level.platforms[sel].playerplaced) game.editor.selplatform = -1;
+  const Mode mode = game.loop.mode;
+  const int16_t before = game.selection.selplatform;
+  if (mode == Mode::Game) {
+    game.selection.selplatform = -1;
+    game.selection.selwire = -1;
+  } else if (mode == Mode::GameEdit) {
+    const int sel = game.selection.selplatform;
+    if (sel >= 0 && !game.level.platforms[sel].playerplaced) game.selection.selplatform = -1;
   }
   // A deselected object no longer moves with the mouse: it goes back into its grid cells.
-  if (game.editor.selplatform != before) rebuildCollisionGrid(game);
+  if (game.selection.selplatform != before) rebuildCollisionGrid(game);
 }
 
 void countNewTask(Frame& f) {
   LoopState& loop = f.game.loop;
-  if (loop.mode != "newtask") return;
+  if (loop.mode != Mode::NewTask) return;
   const bool due = loop.newtaskcountdown < 2;
   loop.newtaskcountdown -= 1;
   if (due) showTaskMenu(f.game);
@@ -188,7 +187,7 @@ void countDownReset(Frame& f) {
 }
 
 void countDownMoving(Frame& f) {
-  RenderState& r = f.game.render;
+  RedrawState& r = f.game.redraw;
   if (!f.hold && f.draw && r.staticOn && f.running && r.movingCountdown > 0) r.movingCountdown -= 1;
 }
 
@@ -198,16 +197,24 @@ void runObjects(Frame& f) {
     if (!f.hold) updateBehaviour(game, i);
     const Platform& p = game.level.platforms[i];
     if (p.inuse && !p.hasattached && f.draw) {
-      if (!(game.render.staticOn && isStaticLayerKind(p, false))) drawPlatform(game, i, false);
+      if (!(game.redraw.staticOn && isStaticLayerKind(p, false))) drawPlatform(game, i, false);
       if (p.kind == Kind::Conveyor) drawConveyorBelt(game, i);
     }
-    if (game.editor.wireMode) drawPortMarkers(game, i);
+    if (game.selection.wireMode) drawPortMarkers(game, i);
   });
+}
+
+// A goal box completed the level during the behaviour pass: the campaign's completion.
+void runCompletion(Frame& f) {
+  LoopState& loop = f.game.loop;
+  if (!loop.completionPending) return;
+  loop.completionPending = kFalse;
+  completeLevel(f.game);
 }
 
 void drawCarried(Frame& f) {
   Game& game = f.game;
-  if (!f.draw || !(game.render.movingCountdown > 0 || !game.render.staticOn)) return;
+  if (!f.draw || !(game.redraw.movingCountdown > 0 || !game.redraw.staticOn)) return;
   forEachDrawn(game, [&](int i) {
     if (game.level.platforms[i].hasattached) drawPlatform(game, i, false);
   });
@@ -215,7 +222,7 @@ void drawCarried(Frame& f) {
 
 void drawMultiSelection(Frame& f) {
   Game& game = f.game;
-  if (!f.draw || !game.editor.multiselect) return;
+  if (!f.draw || !game.selection.multiselect) return;
   for (int i = 0; i <= game.level.highestplatform && i <= kPlatformScanLast; ++i) {
     const Platform& p = game.level.platforms[i];
     if (p.inuse && p.selected) drawPlatform(game, i, false);
@@ -247,10 +254,10 @@ void runDots(Frame& f) {
 
 void watchPickModes(Frame& f) {
   Game& game = f.game;
-  EditorState& e = game.editor;
-  const int16_t now = static_cast<int16_t>((e.wireMode ? 1 : 0) | (e.attachMode ? 2 : 0) | (e.syncMode ? 4 : 0));
-  if (now == e.lastPickModes) return;
-  e.lastPickModes = now;
+  const SelectionState& s = game.selection;
+  const int16_t now = static_cast<int16_t>((s.wireMode ? 1 : 0) | (s.attachMode ? 2 : 0) | (s.syncMode ? 4 : 0));
+  if (now == game.editor.lastPickModes) return;
+  game.editor.lastPickModes = now;
   if (now != 0) playSound(game, "wireattach", 100, false, -1);
   invalidateStaticLayer(game, 2);
   layoutWindow(game);
@@ -313,7 +320,7 @@ void readKeys(Frame& f) {
     }
   }
 
-  if (loop.mode != "game") {
+  if (loop.mode != Mode::Game) {
     const bool down = host.keyDown(Key::Space) || host.keyDown(Key::R);
     if (down && !loop.resetkeyheld && loop.resetcountdown == 0) loop.resetcountdown = 2;
     loop.resetkeyheld = toFlag(down);
@@ -329,7 +336,7 @@ void readEditorKeys(Frame& f) {
 void runSelection(Frame& f) { selectionStage(f.game, f.host, f.draw); }
 
 void countDownStatic(Frame& f) {
-  RenderState& r = f.game.render;
+  RedrawState& r = f.game.redraw;
   if (r.staticCountdown > 0) {
     r.staticCountdown -= 1;
     if (r.staticCountdown == 0) renderStaticLayer(f.game);
@@ -345,7 +352,7 @@ void drawOverlays(Frame& f) {
   drawEditorOverlay(game);
   drawPanel(game);
   drawMessages(game);
-  if (game.loop.mode == "menu") drawNewsTicker(game);
+  if (game.loop.mode == Mode::Menu) drawNewsTicker(game);
 }
 
 }  // namespace
@@ -378,6 +385,7 @@ void runFrame(Game& game, Host& host, bool mayDraw) {
   countDownReset(f);
   countDownMoving(f);
   runObjects(f);
+  runCompletion(f);
   drawCarried(f);
   drawMultiSelection(f);
   runIntro(f);
@@ -399,9 +407,42 @@ void enterLoop(Game& game, Host& host) {
   if (game.loop.lasttick == 0) game.loop.lasttick = host.ticks();
 }
 
-bool loopTurn(Game& game, Host& host, bool* ranCatchup) {
+namespace {
+
+// The window's events since the last turn: the pointer and its buttons for the loop, the
+// close button for start-up's closeWindow.
+void handleEvents(Game& game, Host& host) {
   LoopState& loop = game.loop;
   host.pumpEvents();
+  InputEvent e;
+  while (host.nextEvent(e)) {
+    switch (e.type) {
+      case InputEvent::Type::Close:
+        if (!loop.exitrequested) closeWindow(game);
+        break;
+      case InputEvent::Type::MouseMove:
+        loop.mousex = static_cast<float>(e.x);
+        loop.mousey = static_cast<float>(e.y);
+        break;
+      case InputEvent::Type::MouseDown:
+        loop.mousebutton = static_cast<int16_t>(e.button);
+        loop.mousex = static_cast<float>(e.x);
+        loop.mousey = static_cast<float>(e.y);
+        break;
+      case InputEvent::Type::MouseUp:
+        loop.mousebutton = 0;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+bool loopTurn(Game& game, Host& host, bool* ranCatchup) {
+  LoopState& loop = game.loop;
+  handleEvents(game, host);
   const uint32_t now = host.ticks();
   if (loop.exitrequested) return false;
   if (tickDistance(loop.musictick, loop.lasttick) >= 200) {
@@ -426,8 +467,8 @@ bool loopTurn(Game& game, Host& host, bool* ranCatchup) {
     int w = 0, h = 0;
     host.drawingSize(w, h);
     if (w > 0 && h > 0) {
-      game.render.drawwidth = w;
-      game.render.drawheight = h;
+      game.view.drawwidth = w;
+      game.view.drawheight = h;
     }
     runFrame(game, host, !catchup);
     if (ranCatchup) *ranCatchup = catchup;

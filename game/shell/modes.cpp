@@ -6,10 +6,11 @@
 #include "base/numeric.h"
 #include "game.h"
 #include "level/level.h"
-#include "level/map_file.h"
-#include "render/static_layer.h"
 #include "shell/frame_loop.h"
+#include "shell/level_commands.h"
 #include "sim/collision_grid.h"
+#include "sim/dots.h"
+#include "sim/level_index.h"
 
 namespace fizz {
 
@@ -19,7 +20,7 @@ void showMainMenu(Game&) {}
 
 void enterMenu(Game& game) {
   LoopState& loop = game.loop;
-  loop.mode = "menu";
+  loop.mode = Mode::Menu;
   newLevel(game);
   if (game.ui.menuShownBefore) {
     showMainMenu(game);
@@ -31,6 +32,8 @@ void enterMenu(Game& game) {
   Rng& rng = game.rng;
   if (floorInt(rng.rnd() * 30) == 0) {
     const int i = createPlatform(game, 10, 10, 10, 10);
+    rebuildLevelIndex(game);
+    layoutWindow(game);
     game.level.platforms[i].kind = Kind::Spout;
   }
   bool first = true;
@@ -40,31 +43,22 @@ void enterMenu(Game& game) {
     if (!p.inuse || p.kind != Kind::Spout) continue;
     p.x = static_cast<float>(40 + floorInt(rng.rnd() * 80));
     p.y = static_cast<float>(40 + floorInt(rng.rnd() * 40));
-    if (!first) p.x = static_cast<float>(game.render.drawwidth - p.x);
+    if (!first) p.x = static_cast<float>(game.view.drawwidth - p.x);
     first = false;
     p.dx = static_cast<float>((rng.rnd() - 0.5) * 100 + 10);
     p.dy = static_cast<float>((rng.rnd() - 0.5) * 150 - 10);
   }
-  game.editor.selplatform = -1;
-  game.editor.selwire = -1;
+  game.selection.selplatform = -1;
+  game.selection.selwire = -1;
   level.info.viewx = level.info.viewy = 0;
   setSpeed(game, 1);
-  game.sim.floory = static_cast<int16_t>(std::min(2 * game.render.drawheight, 32767));
+  game.sim.floory = static_cast<int16_t>(std::min(2 * game.view.drawheight, 32767));
 }
 void pressMenuButton(Game&) {}
 
 void prepareMode(Game& game, bool keepStock) {
   layoutWindow(game);
-  game.editor.selplatform = -1;
-  game.editor.selwire = -1;
-  game.editor.multiselect = kFalse;
-  game.editor.attachMode = kFalse;
-  game.editor.nailMode = kFalse;
-  game.loop.levelcomplete = kFalse;
-  game.ui.completePanelShown = kFalse;
-  game.ui.lastLevelPanelShown = kFalse;
-  game.ui.ratingPanelShown = kFalse;
-  game.campaign.completionTimerOn = kFalse;
+  resetPlayState(game);
   if (!keepStock) {
     auto& info = game.level.info;
     for (int k = 0; k <= kAllowanceScanLast; ++k) info.amtleft[k] = info.amt[k];
@@ -72,7 +66,6 @@ void prepareMode(Game& game, bool keepStock) {
   invalidateStaticLayer(game, 2);
   rebuildCollisionGrid(game);  // the selection is gone: nothing moves with the mouse now
   resetLevel(game);
-  game.editor.createtool.clear();
   stopAllSounds(game);
 }
 

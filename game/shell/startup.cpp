@@ -10,7 +10,7 @@
 #include "render/static_layer.h"
 #include "render/sprites.h"
 #include "render/surface.h"
-#include "shell/host.h"
+#include "base/host.h"
 #include "shell/modes.h"
 #include "shell/settings_store.h"
 #include "sim/dots.h"
@@ -26,9 +26,9 @@ constexpr const char* kSection = "Settings";
 
 void loadSettings(Game& game, const SettingsStore& store) {
   SettingsState& s = game.settings;
-  s.blockdetail = 0;
+  game.render.blockdetail = 0;
   invalidateStaticLayer(game, 2);
-  s.dropshadow = static_cast<int16_t>(store.getInt(kApp, kSection, "dropshadow", 1) != 0 ? 1 : 0);
+  game.render.dropshadow = static_cast<int16_t>(store.getInt(kApp, kSection, "dropshadow", 1) != 0 ? 1 : 0);
   s.showfps = static_cast<int16_t>(store.getInt(kApp, kSection, "showfps", 0) != 0 ? 1 : 0);
   s.fullscreen = static_cast<int16_t>(store.getInt(kApp, kSection, "fullscreen", 1));
   s.velkorn = static_cast<int16_t>(store.getInt(kApp, kSection, "velkorn", 0) == 1 ? 1 : 0);
@@ -45,8 +45,8 @@ void startGame(Game& game, Host& host, const SettingsStore& store, std::optional
   loadSettings(game, store);
   if (game.settings.fullscreen == 1) host.setWindowBorder(false);
   openSoundBank(game, host.soundDevice());
-  host.drawingSize(game.render.drawwidth, game.render.drawheight);
-  game.render.screenheight = host.screenHeight();
+  host.drawingSize(game.view.drawwidth, game.view.drawheight);
+  game.view.screenheight = host.screenHeight();
 
   useGameFonts(game.folders.app);
   game.campaign.taskfolder = gamePath(game.folders.app, "\\levels\\task1");
@@ -58,17 +58,17 @@ void startGame(Game& game, Host& host, const SettingsStore& store, std::optional
 
   resetPalette(level.info);
   renderBackground(game);
-  game.editor.selplatform = -1;
-  game.editor.selwire = -1;
-  game.editor.bandMode = 0;
+  game.selection.selplatform = -1;
+  game.selection.selwire = -1;
+  game.selection.bandMode = 0;
   game.editor.createtool.clear();
   game.campaign.levelnumber = 0;
 
   if (seed) {
-    game.rng.seed(*seed);
+    seedGenerators(game, *seed);
   } else {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    game.rng.seed(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    seedGenerators(game, static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
   }
   enterMenu(game);
   game.audio.music.menulevel = 50;

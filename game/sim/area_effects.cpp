@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
-#include "game.h"
+#include "sim/sim_state.h"
 #include "sim/dot_collision.h"
 #include "sim/kind_classes.h"
 
@@ -28,13 +28,13 @@ double referenceDistance(const Platform& p, double px, double py) {
   return std::sqrt(ex * ex + ey * ey);
 }
 
-void playFieldSound(Game& game, const char* name, double x, double y, double loudness) {
+void playFieldSound(SimContext& game, const char* name, double x, double y, double loudness) {
   playSound(game, name, roundToInt(soundGain(game, x, y) * loudness), false, -1);
 }
 
 // "boost" and "sludge": the velocity scaled by 1 + s or 1 - s while inside; the sound
 // whenever the frame began outside the box, inside now or not.
-void scaleInside(Game& game, Dot& d, const Platform& p, double factor, const char* sound, double loudness) {
+void scaleInside(SimContext& game, Dot& d, const Platform& p, double factor, const char* sound, double loudness) {
   if (inBody(p, d.x, d.y)) {
     d.vx = static_cast<float>(factor * d.vx);
     d.vy = static_cast<float>(factor * d.vy);
@@ -58,7 +58,7 @@ void fanPush(Dot& d, const Platform& p) {
 
 // "attract" pulls toward the visual centre, strongest far from it and fading to nothing
 // at the rim of the range; "repel" pushes away the same way, five times more gently.
-void magnetPull(Game& game, Dot& d, const Platform& p) {
+void magnetPull(SimContext& game, Dot& d, const Platform& p) {
   if (!pointInPlatform(p, d.x, d.y, true)) return;
   const double range = fieldRange(p);
   const double dist = referenceDistance(p, d.x, d.y);
@@ -145,7 +145,7 @@ FanCone fanCone(const Platform& p, double extra) {
   return c;
 }
 
-void applyFieldEffect(Game& game, int i, int p) {
+void applyFieldEffect(SimContext& game, int i, int p) {
   Dot& d = game.level.dots[i];
   Platform& q = game.level.platforms[p];
   switch (q.kind) {
@@ -253,7 +253,7 @@ void shapeOf(const Platform& o, Shape& sh) {
 
 }  // namespace
 
-int noBuildOverlap(const Game& game, int o) {
+int noBuildOverlap(const SimContext& game, int o) {
   const Level& level = game.level;
   Shape sh;
   bool solid = false;

@@ -25,7 +25,7 @@
 #include <cstdint>
 
 namespace fizz {
-struct Game;
+struct SimContext;
 struct Platform;
 
 // The direction from (ox, oy) to (tx, ty) in whole degrees 1..360, turned a quarter back:
@@ -49,13 +49,13 @@ FanCone fanCone(const Platform& p, double extra);
 
 // The effect of area or field p on dot i for one sub-step ("inarea", "fan", "push",
 // "boost", "sludge", "water", "attract", "repel"); other kinds are left alone.
-void applyFieldEffect(Game& game, int i, int p);
+void applyFieldEffect(SimContext& game, int i, int p);
 
 // The reach R = |(dx, dy)| of a field: a magnet's range, a fan's and a push area's vector.
 double fieldRange(const Platform& p);
 
 // -1 when object o is clear of every no-build area (and, for a solid kind, of every spout's
 // keep-out box); o itself when it overlaps one. o is a Platform row, or 5000 + w for Wire w.
-int noBuildOverlap(const Game& game, int o);
+int noBuildOverlap(const SimContext& game, int o);
 
 }  // namespace fizz

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game.h"
+#include "sim/sim_state.h"
 #include "sim/area_effects.h"
 
 namespace fizz {
@@ -21,9 +21,9 @@ int floorLimited(double v, int lo, int hi, int fallback) {
   return floorInt(v);
 }
 
-bool staysInGrid(const Game& game, int p) {
+bool staysInGrid(const SimContext& game, int p) {
   const Platform& q = game.level.platforms[p];
-  return p != game.editor.selplatform && !q.hasattached && !q.selected;
+  return p != game.selection.selplatform && !q.hasattached && !q.selected;
 }
 
 // The cells object p is listed in: gx0..gx1, gy0..gy1 (empty when gx0 > gx1).
@@ -92,7 +92,7 @@ float regionExtent(const Platform& p, Extent which) {
   return 0;
 }
 
-void rebuildCollisionGrid(Game& game) {
+void rebuildCollisionGrid(SimContext& game) {
   SimState& sim = game.sim;
   const Level& level = game.level;
   const int last = std::min<int>(level.highestplatform, kPlatformScanLast);

@@ -24,7 +24,7 @@
 #include "sim/sim_state.h"
 
 namespace fizz {
-struct Game;
+struct SimContext;
 struct SimState;
 
 // The bounds of an object's region of influence.
@@ -39,7 +39,7 @@ Region regionOf(const Platform& p);
 enum class Extent : uint8_t { xmin, xmax, ymin, ymax };
 float regionExtent(const Platform& p, Extent which);
 
-void rebuildCollisionGrid(Game& game);
+void rebuildCollisionGrid(SimContext& game);
 
 // The cell a level point falls in: Int((x - gridxmin) / (gridxmax - gridxmin) x 99), each
 // coordinate clamped to 0..99 (a point outside the box reads the nearest edge cell). Only

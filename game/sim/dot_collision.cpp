@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
-#include "game.h"
+#include "sim/sim_state.h"
 #include "sim/area_effects.h"
 #include "sim/collision_grid.h"
 #include "sim/kind_classes.h"
@@ -161,7 +161,7 @@ void respond(Dot& d, const Platform& p, Side side, double r) {
 }
 
 // Steps 2 to 7 of the contact of dot i with block p, once touches() holds.
-void solidContact(Game& game, int i, int p) {
+void solidContact(SimContext& game, int i, int p) {
   Level& level = game.level;
   Dot& d = level.dots[i];
   Platform& q = level.platforms[p];
@@ -200,8 +200,8 @@ void solidContact(Game& game, int i, int p) {
 
 }  // namespace
 
-double soundGain(const Game& game, double x, double y) {
-  const double w = game.render.drawwidth, h = game.render.drawheight;
+double soundGain(const SimContext& game, double x, double y) {
+  const double w = game.view.drawwidth, h = game.view.drawheight;
   const double cx = w / 2 - game.level.info.viewx;
   const double cy = h / 2 - game.level.info.viewy;
   const double maxd = 1.5 * std::sqrt(w * w + h * h);
@@ -214,7 +214,7 @@ double soundGain(const Game& game, double x, double y) {
   return g;
 }
 
-void playHitSound(Game& game, int i, int p, Side side) {
+void playHitSound(SimContext& game, int i, int p, Side side) {
   const Dot& d = game.level.dots[i];
   const double vx = d.vx, vy = d.vy;
   const bool vertical = side == Side::Top || side == Side::Bottom;
@@ -261,7 +261,7 @@ bool pointInPlatform(const Platform& p, double px, double py, bool withrange) {
   return inside;
 }
 
-bool pointInPlatform(const Game& game, double px, double py, int p, bool withrange) {
+bool pointInPlatform(const SimContext& game, double px, double py, int p, bool withrange) {
   return pointInPlatform(game.level.platforms[p], px, py, withrange);
 }
 
@@ -286,7 +286,7 @@ bool within(const Reach& a, const Platform& q) {
 }
 
 // collideDotPlatform with the dot's reach at hand; a contact moves the dot, so it renews it.
-inline void visit(Game& game, Dot& d, Reach& reach, int i, int p) {
+inline void visit(SimContext& game, Dot& d, Reach& reach, int i, int p) {
   const Platform& q = game.level.platforms[p];
   if (!q.inuse) return;
   const uint8_t classes = kindclass::of(q.kind);
@@ -302,13 +302,13 @@ inline void visit(Game& game, Dot& d, Reach& reach, int i, int p) {
 
 }  // namespace
 
-void collideDotPlatform(Game& game, int i, int p) {
+void collideDotPlatform(SimContext& game, int i, int p) {
   Dot& d = game.level.dots[i];
   Reach reach = reachOf(d);
   visit(game, d, reach, i, p);
 }
 
-void collideDot(Game& game, int i) {
+void collideDot(SimContext& game, int i) {
   const SimState& sim = game.sim;
   const Level& level = game.level;
   Dot& d = game.level.dots[i];
@@ -321,11 +321,11 @@ void collideDot(Game& game, int i) {
 
   for (const int16_t p : gridCell(sim, gridCellX(sim, d.x), gridCellY(sim, d.y))) visit(game, d, reach, i, p);
 
-  const int sel = game.editor.selplatform;
+  const int sel = game.selection.selplatform;
   for (const int16_t p : sim.movinglist)
     if (p != sel && !level.platforms[p].selected) visit(game, d, reach, i, p);
   if (sel >= 0 && sel < kPlatformRows && level.platforms[sel].inuse) visit(game, d, reach, i, sel);
-  if (game.editor.multiselect) {
+  if (game.selection.multiselect) {
     const int last = std::min<int>(level.highestplatform, kPlatformScanLast);
     for (int p = 0; p <= last; ++p)
       if (level.platforms[p].inuse && level.platforms[p].selected) visit(game, d, reach, i, p);

@@ -27,25 +27,25 @@
 #include <cstdint>
 
 namespace fizz {
-struct Game;
+struct SimContext;
 struct Platform;
 
 enum class Side : uint8_t { Left, Right, Top, Bottom };
 
 // The collision pass for dot i.
-void collideDot(Game& game, int i);
+void collideDot(SimContext& game, int i);
 // The effect of platform p on dot i (nothing unless p is in use).
-void collideDotPlatform(Game& game, int i, int p);
+void collideDotPlatform(SimContext& game, int i, int p);
 // The impact sound of dot i on platform p, with the velocity before the response.
-void playHitSound(Game& game, int i, int p, Side side);
+void playHitSound(SimContext& game, int i, int p, Side side);
 
 // The 0..1 loudness of a sound made at level point (x, y): full near the centre of the
 // view, fading to nothing 1.5 screen diagonals away.
-double soundGain(const Game& game, double x, double y);
+double soundGain(const SimContext& game, double x, double y);
 
 // Is the point inside p's hit region (strict comparisons)? withrange adds the range circle
 // of "attract" and "repel". Shared by collision, the fields and the editor's picking.
 bool pointInPlatform(const Platform& p, double px, double py, bool withrange);
-bool pointInPlatform(const Game& game, double px, double py, int p, bool withrange);
+bool pointInPlatform(const SimContext& game, double px, double py, int p, bool withrange);
 
 }  // namespace fizz

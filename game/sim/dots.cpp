@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "game.h"
+#include "sim/sim_state.h"
 #include "sim/dot_collision.h"
 
 namespace fizz {
@@ -29,7 +29,7 @@ void splitColor(Dot& d) {
   d.b = static_cast<int16_t>((d.color / 65536) & 255);
 }
 
-int addDot(Game& game, float x, float y, int index) {
+int addDot(SimContext& game, float x, float y, int index) {
   auto& dots = game.level.dots;
   int i = index;
   if (i == -1) {
@@ -56,7 +56,7 @@ int addDot(Game& game, float x, float y, int index) {
   return i;
 }
 
-void spawnDot(Game& game, int i) {
+void spawnDot(SimContext& game, int i) {
   Level& level = game.level;
   LevelInfo& info = level.info;
   Dot& d = level.dots[i];
@@ -117,7 +117,7 @@ void spawnDot(Game& game, int i) {
   d.size = u > 0 ? sizes[floorInt(static_cast<double>(u) * i / (info.maxdots + 1.0))] : 0.0f;
 }
 
-void stepDot(Game& game, int i) {
+void stepDot(SimContext& game, int i) {
   const LoopState& loop = game.loop;
   Dot& d = game.level.dots[i];
   if (loop.introcountdown > 0 || loop.speed < 0 || loop.levelcomplete || !d.alive) return;
@@ -164,7 +164,7 @@ void stepDot(Game& game, int i) {
   if (d.y > game.sim.floory) spawnDot(game, i);
 }
 
-void resetDots(Game& game) {
+void resetDots(SimContext& game) {
   const int n = game.level.info.maxdots;
   for (int i = 0; i < n; ++i) {
     Dot& d = game.level.dots[i];
@@ -174,7 +174,12 @@ void resetDots(Game& game) {
   }
 }
 
-void placeStartupDots(Game& game) {
+void resetLevel(SimContext& game) {
+  resetDots(game);
+  restartRows(game);
+}
+
+void placeStartupDots(SimContext& game) {
   game.level.info.maxdots = 100;
   for (int k = 0; k < 100; ++k) {
     Dot& d = game.level.dots[addDot(game, 10, 0, -1)];
@@ -186,12 +191,12 @@ void placeStartupDots(Game& game) {
   }
 }
 
-void computeFloorLine(Game& game) {
+void computeFloorLine(SimContext& game) {
   // The screen's height in twips (15 to a pixel at 96 dpi), over 16.
-  int16_t floory = clampToInt16(roundHalfEven(game.render.screenheight * 15.0 / 16.0));
+  int16_t floory = clampToInt16(roundHalfEven(game.view.screenheight * 15.0 / 16.0));
   const Level& level = game.level;
-  for (int k = 0; k < game.render.drawcount; ++k) {
-    const int i = game.render.draworder[k];
+  for (int k = 0; k < game.level.drawcount; ++k) {
+    const int i = game.level.draworder[k];
     if (i < 0) break;
     const Platform& p = level.platforms[i];
     if (!p.inuse) continue;

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 namespace fizz {
-struct Game;
+struct SimContext;
 struct Dot;
 
 // Diameters of the six dot sizes, by size box: "Small", "Mid", "Large", "Huge", "Gigan", "Tiny".
@@ -19,18 +19,20 @@ constexpr float kDotSizes[6] = {14, 18, 25, 30, 38, 12};
 
 // Puts a dot with default physics at (x, y) into row index, or into the first free row of
 // 0..3998 when index is -1 (row 3999 when none is free). Returns the row.
-int addDot(Game& game, float x, float y, int index);
+int addDot(SimContext& game, float x, float y, int index);
 // Sets r, g, b from color.
 void splitColor(Dot& d);
 // Relaunches dot i from a spout, counting the loss.
-void spawnDot(Game& game, int i);
+void spawnDot(SimContext& game, int i);
 // One frame of movement for dot i.
-void stepDot(Game& game, int i);
+void stepDot(SimContext& game, int i);
 // The dot part of a level restart.
-void resetDots(Game& game);
+void resetDots(SimContext& game);
+// The level restart: every dot relaunched, then restartRows (level/level.h).
+void resetLevel(SimContext& game);
 // The first burst of 100 dots at start-up.
-void placeStartupDots(Game& game);
+void placeStartupDots(SimContext& game);
 // The floor line from the screen height and the lowest object (run with the draw order).
-void computeFloorLine(Game& game);
+void computeFloorLine(SimContext& game);
 
 }  // namespace fizz

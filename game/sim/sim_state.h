@@ -1,5 +1,5 @@
-// The simulation's game-wide state (held by the Game as `sim`): the dots' floor line and
-// the collision grid.
+// The simulation's game-wide state (`sim`): the dots' floor line and the collision grid;
+// and SimContext, the game as the simulation sees it.
 //
 // The collision grid sorts the objects that can act on dots and stand still into 100 x 100
 // cells over the level's box (gridxmin..gridxmax, gridymin..gridymax). A cell lists every
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/audio_state.h"
 #include "base/numeric.h"
 
 namespace fizz {
@@ -36,6 +37,11 @@ struct SimState {
   std::vector<int32_t> cellstart;   // kGridCells^2 + 1 offsets into cellitems, cell gy * 100 + gx
   std::vector<int16_t> cellitems;   // the cells' Platform rows, ascending within a cell
   std::vector<int16_t> movinglist;  // rows every dot tests besides its cell, in row order
+};
+
+// The game as the simulation sees it (see level/level_context.h).
+struct SimContext : AudioContext {
+  SimState sim;
 };
 
 }  // namespace fizz

@@ -20,7 +20,7 @@ class Music : public test::AudioFixture {
   }
   MusicState& music() { return game->audio.music; }
   void step(const char* mode, int calls = 1) {
-    game->loop.mode = mode;
+    game->loop.mode = modeFromName(mode).value();
     for (int k = 0; k < calls; ++k) updateMusic(*game);
   }
   int32_t attenuation(int slot) const { return device.attenuation(handle(slot)); }

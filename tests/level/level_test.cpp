@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/test_support.h"
+#include "sim/dots.h"
 
 namespace fizz {
 namespace {
@@ -54,7 +55,7 @@ TEST(PlatformAllocation, FillsTheRowWithDefaults) {
   EXPECT_EQ(p.count, 0);
   EXPECT_EQ(p.playerplaced, kFalse);
 
-  game->loop.mode = "gameedit";
+  game->loop.mode = Mode::GameEdit;
   EXPECT_EQ(game->level.platforms[createPlatform(*game, 0, 0, 1, 1)].playerplaced, kTrue);
 }
 

@@ -7,6 +7,8 @@
 #include "../support/test_support.h"
 #include "base/text.h"
 #include "level/level.h"
+#include "sim/dots.h"
+#include "shell/level_commands.h"
 
 namespace fizz {
 namespace {
@@ -219,19 +221,19 @@ TEST(MapFile, StartsWithTheSeparatorAndEndsWithCrLf) {
 
 TEST(MapFile, ViewOffsetIsStoredFromTheMiddleOfTheDrawingArea) {
   auto game = makeGame();
-  game->render.drawwidth = 800;
-  game->render.drawheight = 600;
+  game->view.drawwidth = 800;
+  game->view.drawheight = 600;
   loadLevelText(*game, mapText("vx#-187\nvy#-185", "", ""), "v.physm");
   EXPECT_EQ(game->level.info.viewx, 400 - 187);
   EXPECT_EQ(game->level.info.viewy, 300 - 185);
-  game->render.drawwidth = 1000;  // the window grew: the file still stores the offset from the middle
+  game->view.drawwidth = 1000;  // the window grew: the file still stores the offset from the middle
   EXPECT_NE(levelText(*game).find("vx#-287$&!vy#-185"), std::string::npos);
 }
 
 TEST(MapFile, NewMapInTheEditorWritesAndLoadsTheTemplate) {
   TempDir dir;
   auto game = makeGame(dir.path());
-  game->loop.mode = "mapedit";
+  game->loop.mode = Mode::MapEdit;
   game->level.info.amt[3] = 5;
   newLevel(*game);
 
@@ -267,7 +269,7 @@ TEST(MapFile, NewMapInTheEditorWritesAndLoadsTheTemplate) {
 TEST(MapFile, NewMapOutsideTheEditorIsASingleSpout) {
   TempDir dir;
   auto game = makeGame(dir.path());
-  game->loop.mode = "gameedit";
+  game->loop.mode = Mode::GameEdit;
   fillEverySavedField(*game);
   newLevel(*game);
   EXPECT_EQ(game->level.platforms[0].inuse, kTrue);

@@ -6,6 +6,7 @@
 
 #include "machine_fixture.h"
 #include "sim/dot_collision.h"
+#include "sim/dots.h"
 
 namespace fizz {
 namespace {
@@ -78,8 +79,8 @@ TEST_F(Behaviours, PulsingInAreasReactToChangesOnly) {
 }
 
 TEST_F(Behaviours, FansSoundAsAGroupAndInactiveMembersStillDivide) {
-  const float cx = game->render.drawwidth / 2.0f - game->level.info.viewx;
-  const float cy = game->render.drawheight / 2.0f - game->level.info.viewy;
+  const float cx = game->view.drawwidth / 2.0f - game->level.info.viewx;
+  const float cy = game->view.drawheight / 2.0f - game->level.info.viewy;
   for (int i = 0; i < 3; ++i) place(i, Kind::Fan, cx, cy, 10, 10);
   game->loop.frameserial = 1;
   for (int i = 0; i < 3; ++i) updateBehaviour(*game, i);

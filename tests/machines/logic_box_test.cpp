@@ -113,7 +113,7 @@ TEST_F(LogicBoxes, GoalCompletesAPlayedLevelOnceSettled) {
   EXPECT_FLOAT_EQ(row(0).h, 20);
 
   game->loop.levelcomplete = kFalse;
-  game->loop.mode = "gameedit";
+  game->loop.mode = Mode::GameEdit;
   logic(0, "*goal");
   EXPECT_TRUE(evaluate(1, 0));
   EXPECT_EQ(game->loop.levelcomplete, kFalse);
@@ -140,9 +140,9 @@ TEST_F(LogicBoxes, APushButtonHoldsFifteenFramesAfterRelease) {
 }
 
 TEST_F(LogicBoxes, CtrlDigitsGiveTheBoxOneTypeTheHighestWinning) {
-  game->loop.mode = "mapedit";
+  game->loop.mode = Mode::MapEdit;
   logic(0, "*and*stayon");
-  game->editor.selplatform = 0;
+  game->selection.selplatform = 0;
   host.press(Key::Ctrl);
   host.press(Key::D2);
   host.press(Key::D3);
@@ -153,7 +153,7 @@ TEST_F(LogicBoxes, CtrlDigitsGiveTheBoxOneTypeTheHighestWinning) {
   host.press(Key::D1);
   handleLogicBoxKeys(*game, host);
   EXPECT_EQ(row(0).options, "");
-  game->loop.mode = "gameedit";
+  game->loop.mode = Mode::GameEdit;
   host.press(Key::D9);
   handleLogicBoxKeys(*game, host);
   EXPECT_EQ(row(0).options, "");  // only in the map editor

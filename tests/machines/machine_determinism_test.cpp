@@ -4,7 +4,7 @@
 #include "level/table_hash.h"
 #include "scenes.h"
 #include "shell/frame_loop.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 
 namespace fizz {
 namespace {

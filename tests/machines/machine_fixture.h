@@ -12,16 +12,16 @@
 #include "audio/sound_bank.h"
 #include "audio/wave.h"
 #include "builder.h"
-#include "render/draw_order.h"
+#include "level/draw_order.h"
 #include "shell/frame_loop.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 
 namespace fizz::test {
 
 class MachineLevel : public ::testing::Test {
  protected:
   void SetUp() override {
-    game->loop.mode = "game";
+    game->loop.mode = Mode::Game;
     game->level.info.maxdots = 0;  // no dots: only the machines move
     game->loop.settlecount = 0;
     game->audio.logRequests = true;
@@ -31,7 +31,7 @@ class MachineLevel : public ::testing::Test {
     Platform& p = scenes::placeRow(*game, row, kind, x, y, w, h);
     p.fresh = kFalse;
     if (kind == Kind::Button) p.power = 10;
-    buildDrawOrder(*game);
+    buildDrawOrder(game->level);
     return row;
   }
   int logic(int row, const char* options, float x = 0) {

@@ -82,11 +82,11 @@ TEST_F(Motion, APistonCarriesItsLoadButNotWhileDragged) {
   step(0, 30);
   EXPECT_FLOAT_EQ(row(1).x, row(0).px + 5 - 20);
   EXPECT_FLOAT_EQ(row(1).y, row(0).py + 5 - 10);
-  game->editor.selplatform = 1;
+  game->selection.selplatform = 1;
   row(1).x = 500;
   step(0, 10);
   EXPECT_FLOAT_EQ(row(1).x, 500);
-  game->editor.selplatform = -1;
+  game->selection.selplatform = -1;
   row(1).inuse = kFalse;
   step(0);
   EXPECT_EQ(row(0).attachedto, -1);
@@ -123,7 +123,7 @@ TEST_F(Motion, ANailPassesItsMovesOnToItsMembersAndTheirWires) {
   place(3, Kind::Solid, 200, 0, 40, 20);
   row(0).text = ",1,,2,";
   row(2).selected = kTrue;  // held by the editor: not moved
-  game->editor.multiselect = kTrue;
+  game->selection.multiselect = kTrue;
   wire(0, 1, 1);
   wireRow(0).ptlink[2] = 1;
   wireRow(0).px[2] = 7;
@@ -169,13 +169,13 @@ TEST_F(Motion, SyncCopiesTheTiming) {
   row(1).power = 80;
   row(1).param = 12;
   row(1).count = 3;
-  game->editor.syncMode = kTrue;
+  game->selection.syncMode = kTrue;
   syncTo(*game, 0, 1);
   EXPECT_EQ(row(0).state, 17);
   EXPECT_EQ(row(0).power, 80);
   EXPECT_EQ(row(0).param, 12);
   EXPECT_EQ(row(0).count, 3);
-  EXPECT_EQ(game->editor.syncMode, kFalse);
+  EXPECT_EQ(game->selection.syncMode, kFalse);
 }
 
 TEST_F(Motion, PastedRowsPointAtTheirCopies) {

@@ -51,7 +51,7 @@ Surface drawSheet() {
   auto game = test::renderGame(kColumns * kStates * kCellW, kRowsPerColumn * kCellH);
   game->render.sprites = test::generatedSprites();
   game->loop.speed = 1;
-  game->loop.mode = "gameedit";  // the backdrop without the logo in the middle
+  game->loop.mode = Mode::GameEdit;  // the backdrop without the logo in the middle
   renderBackground(*game);
   Surface& s = game->render.window;
   s.copyFrom(0, 0, s.width(), s.height(), game->render.background, 0, 0);
@@ -90,7 +90,7 @@ Surface drawSheet() {
         p.dx = 30;
         p.dy = -30;
       }
-      game->loop.mode = state == 3 ? "gameedit" : "game";
+      game->loop.mode = state == 3 ? Mode::GameEdit : Mode::Game;
       if (state == 1) {
         p.inactive = kTrue;  // switched off; logic boxes show themselves switched on instead
         if (en.kind == Kind::LogicBox) p.on = kTrue;
@@ -123,9 +123,9 @@ Surface drawSheet() {
       w.portstate[0] = 96;
       w.portstate[1] = 95;
     }
-    game->editor.selwire = static_cast<int16_t>(state == 2 ? 2 : -1);
-    game->render.selend = 1;
-    game->loop.mode = state == 3 ? "gameedit" : "game";
+    game->selection.selwire = static_cast<int16_t>(state == 2 ? 2 : -1);
+    game->selection.selend = 1;
+    game->loop.mode = state == 3 ? Mode::GameEdit : Mode::Game;
     w.playerplaced = toFlag(state == 3);
     drawWire(*game, s, state);
   }

@@ -3,11 +3,11 @@
 // objects redrawn while they move.
 #include <gtest/gtest.h>
 
-#include "render/draw_order.h"
+#include "level/draw_order.h"
 #include "render/static_layer.h"
 #include "render_fixture.h"
 #include "shell/frame_loop.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 
 namespace fizz {
 namespace {
@@ -32,20 +32,20 @@ class FrameComposition : public ::testing::Test {
 
 TEST_F(FrameComposition, ScrollingDrawsOnTheWindowAndTheFirstStillFrameRebuilds) {
   test::place(*game, 0, Kind::Solid, 40, 40, 30, 30);
-  buildDrawOrder(*game);
+  buildDrawOrder(game->level);
   frame();
-  ASSERT_TRUE(game->render.staticOn);
+  ASSERT_TRUE(game->redraw.staticOn);
   EXPECT_TRUE(staticHas(50, 50));
 
   game->level.info.viewx = 40;  // the block now shows at 80..110
   frame();
-  EXPECT_FALSE(game->render.staticOn);
+  EXPECT_FALSE(game->redraw.staticOn);
   EXPECT_TRUE(drawnAt(95, 50));  // drawn straight onto the window
   EXPECT_FALSE(drawnAt(50, 50)); // and the old place is bare: the backdrop is the background
   EXPECT_FALSE(staticHas(95, 50));
 
   frame();  // the view stands still: the layer is rebuilt where the view is now
-  EXPECT_TRUE(game->render.staticOn);
+  EXPECT_TRUE(game->redraw.staticOn);
   EXPECT_TRUE(staticHas(95, 50));
   EXPECT_FALSE(staticHas(50, 50));
   EXPECT_TRUE(drawnAt(95, 50));
@@ -55,9 +55,9 @@ TEST_F(FrameComposition, ButtonsAndInAreasAreRedrawnEveryFrameSolidsAreNot) {
   test::place(*game, 0, Kind::Solid, 10, 10, 30, 20);
   test::place(*game, 1, Kind::Button, 60, 10, 30, 20).power = 10;
   test::place(*game, 2, Kind::InArea, 110, 10, 30, 20).power = 10;
-  buildDrawOrder(*game);
+  buildDrawOrder(game->level);
   frame();
-  ASSERT_TRUE(game->render.staticOn);
+  ASSERT_TRUE(game->redraw.staticOn);
   // Moved behind the renderer's back: only what is redrawn every frame shows the move.
   for (int i = 0; i < 3; ++i) game->level.platforms[i].y = 100;
   frame();
@@ -70,13 +70,13 @@ TEST_F(FrameComposition, ButtonsAndInAreasAreRedrawnEveryFrameSolidsAreNot) {
 TEST_F(FrameComposition, CarriedObjectIsRedrawnWhileItsCarrierMoves) {
   Platform& nail = test::place(*game, 0, Kind::Nail, 80, 80, 10, 10);
   nail.hasattached = kTrue;
-  buildDrawOrder(*game);
+  buildDrawOrder(game->level);
   frame();
-  ASSERT_TRUE(game->render.staticOn);
+  ASSERT_TRUE(game->redraw.staticOn);
   EXPECT_FALSE(staticHas(85, 85));  // never in the static layer while carried
   // The carrier sets the countdown to 10 in the frame it moves (and draws it then); the
   // nine frames after it draw it too, then the carried object is left alone.
-  game->render.movingCountdown = 10;
+  game->redraw.movingCountdown = 10;
   int drawn = 0;
   for (int k = 0; k < 14; ++k) {
     frame();
@@ -87,9 +87,9 @@ TEST_F(FrameComposition, CarriedObjectIsRedrawnWhileItsCarrierMoves) {
 
 TEST_F(FrameComposition, ScrollRightAfterAnInvalidationLeavesNoGhost) {
   test::place(*game, 0, Kind::Solid, 40, 40, 30, 30);
-  buildDrawOrder(*game);
+  buildDrawOrder(game->level);
   frame();
-  ASSERT_TRUE(game->render.staticOn);
+  ASSERT_TRUE(game->redraw.staticOn);
   game->level.platforms[0].x = 120;
   invalidateStaticLayer(*game, 2);
   game->level.info.viewx = 1;
@@ -113,7 +113,7 @@ TEST(Background, TileAndLogoFollowTheMode) {
   } cases[] = {{"game", false, 104, true},      {"gameedit", false, 100, false}, {"mapedit", false, 102, true},
                {"menu", false, 101, false},     {"usermade", false, 101, true},  {"game", true, 103, true}};
   for (const auto& c : cases) {
-    game->loop.mode = c.mode;
+    game->loop.mode = modeFromName(c.mode).value();
     game->loop.levelcomplete = toFlag(c.complete);
     renderBackground(*game);
     const Surface& bg = game->render.background;

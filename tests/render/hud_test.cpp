@@ -57,13 +57,13 @@ TEST_F(Hud, SmallButtonShowsOneArrowPerSpeedStepOrThePause) {
     EXPECT_EQ(test::countColour(window(), kPause) > 0, c.speed < 0);
     EXPECT_EQ(test::countColour(window(), kEdit), 0);  // no edit button in "game" mode
   }
-  game->loop.mode = "mapedit";
+  game->loop.mode = Mode::MapEdit;
   drawHud(*game);
   EXPECT_EQ(window().getPixel(15 + 93, 21), kEdit);  // the second button, from x0 = 15
 }
 
 TEST_F(Hud, HoveredButtonShowsItsSecondPicture) {
-  game->loop.mode = "gameedit";
+  game->loop.mode = Mode::GameEdit;
   game->loop.mousex = 230;  // over the second button (155 + 70 .. 155 + 130)
   game->loop.mousey = 20;
   drawHud(*game);
@@ -93,7 +93,7 @@ TEST_F(Hud, EscapeBarGrowsSixPixelsPerFrameHeld) {
   EXPECT_EQ(window().getPixel(89, 90), rgb(200, 10, 10));
   EXPECT_EQ(window().getPixel(100, 90), rgb(10, 10, 10));
   EXPECT_EQ(window().getPixel(100, 93), test::kPaper);
-  game->loop.mode = "menu";
+  game->loop.mode = Mode::Menu;
   window().clear(test::kPaper);
   drawMessages(*game);
   EXPECT_EQ(test::changed(window()).count, 0);

@@ -85,7 +85,7 @@ TEST_F(BlockDrawing, ShadowNeedsElevenPixelsEachWayAndTheSetting) {
   } cases[] = {{10, 40, 1, false}, {40, 10, 1, false}, {11, 40, 1, true}, {40, 40, 1, true}, {40, 40, 0, false}};
   for (const auto& c : cases) {
     window().clear(test::kPaper);
-    game->settings.dropshadow = c.setting;
+    game->render.dropshadow = c.setting;
     test::place(*game, 0, Kind::Solid, 30, 30, c.w, c.h);
     drawShadow(*game, 0, false);
     const test::Changed ch = changed(window());
@@ -134,10 +134,10 @@ TEST(chooseVariant, FollowsTheKindsRules) {
   EXPECT_EQ(chooseVariant(*game, -1, 0, 0), 0);
   p.playerplaced = kTrue;
   EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // player's own only counts in play-edit
-  game->loop.mode = "gameedit";
+  game->loop.mode = Mode::GameEdit;
   EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 3);
 
-  game->loop.mode = "game";
+  game->loop.mode = Mode::Game;
   p.kind = Kind::Ice;
   // s = |1.332 i - 2.24 j| reduced below the length, at least 1: digit s rounded, from 1.
   EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // s = 0 -> 1 -> "2"
@@ -196,9 +196,9 @@ TEST_F(BlockDrawing, MenuHidesRowOneUnlessItIsASpout) {
                {"menu", 1, Kind::Spout, true}};
   for (const auto& c : cases) {
     window().clear(test::kPaper);
-    game->loop.mode = c.mode;
+    game->loop.mode = modeFromName(c.mode).value();
     test::place(*game, c.row, c.kind, 40, 40, 30, 30);
-    game->editor.selplatform = static_cast<int16_t>(c.row);  // a spout shows only its selection
+    game->selection.selplatform = static_cast<int16_t>(c.row);  // a spout shows only its selection
     drawPlatform(*game, c.row, false);
     EXPECT_EQ(changed(window()).count > 0, c.drawn) << c.mode << " row " << c.row;
     game->level.platforms[c.row].inuse = kFalse;
@@ -229,7 +229,7 @@ TEST_F(BlockDrawing, OffscreenObjectsAreCulledButLabelsAndPistonsAreNot) {
 
 TEST_F(BlockDrawing, SelectedObjectGetsItsBoxHandlesAndVector) {
   test::place(*game, 0, Kind::Push, 50, 50, 60, 40).dx = 30;
-  game->editor.selplatform = 0;
+  game->selection.selplatform = 0;
   drawPlatform(*game, 0, false);
   EXPECT_EQ(window().getPixel(50, 70), rgb(32, 32, 64));         // the box, pen 2
   EXPECT_EQ(window().getPixel(45, 45), rgb(96, 32, 32));         // the top-left handle
@@ -238,7 +238,7 @@ TEST_F(BlockDrawing, SelectedObjectGetsItsBoxHandlesAndVector) {
 
 TEST_F(BlockDrawing, SimpleDetailDrawsOpaqueFramesAndHatchedAreas) {
   game->render.sprites = test::generatedSprites();
-  game->settings.blockdetail = 1;
+  game->render.blockdetail = 1;
   test::place(*game, 0, Kind::Solid, 10, 10, 30, 20);
   drawPlatform(*game, 0, false);
   const test::Changed block = changed(window());

@@ -31,9 +31,9 @@ inline void useGameFont() { useGameFonts(FIZZ_ASSET_DIR); }
 // A level in "game" mode with a w x h window of paper, no view offset, no dots.
 inline std::unique_ptr<Game> renderGame(int w = 200, int h = 160) {
   auto game = makeGame();
-  game->loop.mode = "game";
-  game->render.drawwidth = w;
-  game->render.drawheight = h;
+  game->loop.mode = Mode::Game;
+  game->view.drawwidth = w;
+  game->view.drawheight = h;
   game->render.window.resize(w, h, kPaper);
   game->render.staticlayer.resize(w, h, kPaper);
   game->level.info.maxdots = 0;

@@ -78,7 +78,7 @@ class WireDrawing : public ::testing::Test {
 
 TEST_F(WireDrawing, WhenAWireIsDrawnOnTheWindow) {
   Wire& wire = placeWire(*game, 0, 20, 80, 180, 80);
-  game->render.staticOn = kTrue;
+  game->redraw.staticOn = kTrue;
   EXPECT_EQ(drawnOnWindow(0), 0);  // unlit and still: the static layer has it
   wire.dirty = kTrue;
   EXPECT_GT(drawnOnWindow(0), 0);
@@ -89,11 +89,11 @@ TEST_F(WireDrawing, WhenAWireIsDrawnOnTheWindow) {
   EXPECT_GT(drawnOnWindow(0), 0);  // the overlay
   game->level.highestwire = 101;
   EXPECT_EQ(drawnOnWindow(0), 0);  // too many wires for overlays
-  game->render.staticOn = kFalse;
+  game->redraw.staticOn = kFalse;
   EXPECT_GT(drawnOnWindow(0), 0);  // no static layer: every wire every frame
   game->level.highestwire = 0;
-  game->editor.selwire = 0;
-  game->render.staticOn = kTrue;
+  game->selection.selwire = 0;
+  game->redraw.staticOn = kTrue;
   EXPECT_GT(drawnOnWindow(0), 0);  // the selected wire is always drawn on top
 }
 
@@ -103,9 +103,9 @@ TEST_F(WireDrawing, SelectedWireStaysOffTheStaticLayer) {
   drawWire(*game, layer, 0);
   EXPECT_GT(test::changed(layer).count, 0);
   layer.clear(test::kPaper);
-  game->editor.selwire = 0;
+  game->selection.selwire = 0;
   drawWire(*game, layer, 0);
-  game->editor.selwire = -1;
+  game->selection.selwire = -1;
   game->level.wires[0].ptflag[1] = kTrue;
   drawWire(*game, layer, 0);
   EXPECT_EQ(test::changed(layer).count, 0);
@@ -123,7 +123,7 @@ TEST_F(WireDrawing, UnlitWireIsGreyLitWireRedWithFlowingDots) {
   drawWire(*game, window(), 0);
   EXPECT_EQ(window().getPixel(100, 80), rgb(190, 60, 60));
   EXPECT_GT(test::countColour(window(), rgb(80, 20, 20)), 0);
-  game->loop.mode = "gameedit";  // the level's own wires are paler in play-edit
+  game->loop.mode = Mode::GameEdit;  // the level's own wires are paler in play-edit
   drawWire(*game, window(), 0);
   EXPECT_EQ(window().getPixel(100, 80), rgb(190, 120, 120));
 }
@@ -158,7 +158,7 @@ TEST_F(WireDrawing, FlowSlidesTowardTheFirstPointAsFramesPass) {
 
 TEST_F(WireDrawing, PortMarkersShowInputsAndOutputs) {
   game->render.sprites = test::generatedSprites();
-  game->editor.wireMode = kTrue;
+  game->selection.wireMode = kTrue;
   test::place(*game, 0, Kind::Conveyor, 20, 20, 60, 30);                    // an input
   test::place(*game, 1, Kind::Button, 20, 90, 60, 30);                      // an output
   test::place(*game, 2, Kind::LogicBox, 120, 40, 61, 11).options = "*and";  // input and output
@@ -174,8 +174,8 @@ TEST_F(WireDrawing, PortMarkersShowInputsAndOutputs) {
 }
 
 TEST_F(WireDrawing, PlayEditShowsNoMarkersInNoBuildAreasNorOnTheGoal) {
-  game->loop.mode = "gameedit";
-  game->editor.wireMode = kTrue;
+  game->loop.mode = Mode::GameEdit;
+  game->selection.wireMode = kTrue;
   test::place(*game, 0, Kind::Conveyor, 20, 20, 60, 30);
   test::place(*game, 1, Kind::Conveyor, 20, 90, 60, 30);
   test::place(*game, 2, Kind::NoBuild, 10, 80, 100, 60);

@@ -6,8 +6,9 @@
 
 #include "../support/test_support.h"
 #include "level/map_file.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 #include "sim/dots.h"
+#include "shell/level_commands.h"
 
 namespace fizz {
 namespace {
@@ -16,7 +17,7 @@ class FrameLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     loadLevelText(*game, kNewMapTemplate, "loop.physm");
-    game->loop.mode = "game";
+    game->loop.mode = Mode::Game;
     game->loop.resetcountdown = 0;
     enterLoop(*game, host);
   }
@@ -118,14 +119,14 @@ TEST_F(FrameLoop, EscapeHeldThirtyFramesLeavesAPlayMode) {
   frames(1);
   EXPECT_EQ(game->loop.escapeheld, 0);
 
-  game->loop.mode = "challenges";  // outside the play modes it acts at once
+  game->loop.mode = Mode::Challenges;  // outside the play modes it acts at once
   host.press(Key::Escape);
   frames(1);
   EXPECT_TRUE(game->loop.escapePressed);
 }
 
 TEST_F(FrameLoop, SpaceOrRAsksForOneResetPerPressOutsidePlay) {
-  game->loop.mode = "gameedit";
+  game->loop.mode = Mode::GameEdit;
   host.press(Key::Space);
   frames(1);
   EXPECT_EQ(game->loop.resetcountdown, 2);
@@ -142,7 +143,7 @@ TEST_F(FrameLoop, SpaceOrRAsksForOneResetPerPressOutsidePlay) {
   frames(1);
   EXPECT_EQ(game->loop.resetcountdown, 2);
 
-  game->loop.mode = "game";
+  game->loop.mode = Mode::Game;
   game->loop.resetcountdown = 0;
   host.press(Key::R, false);
   frames(1);
@@ -169,10 +170,10 @@ TEST_F(FrameLoop, ScoresStartOnTheFirstGameFrameAndStopWhilePaused) {
   EXPECT_EQ(game->loop.framecount, framecount);
 
   setSpeed(*game, 1);
-  game->loop.mode = "gameedit";
+  game->loop.mode = Mode::GameEdit;
   frames(1);
   EXPECT_EQ(game->loop.playtime, 0);
-  game->loop.mode = "game";
+  game->loop.mode = Mode::Game;
   game->loop.playtime = 29999;
   game->loop.playtimeMarked = kTrue;
   frames(3);

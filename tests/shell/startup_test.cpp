@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/test_support.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 #include "shell/settings_store.h"
 
 namespace fizz {
@@ -21,10 +21,10 @@ TEST(Startup, AnEmptyStoreStartsFullScreenOnTheMenuWithItsIntro) {
   startGame(*game, host, store, 5);
   EXPECT_FALSE(host.sizable);
   EXPECT_EQ(game->settings.fullscreen, 1);
-  EXPECT_EQ(game->settings.dropshadow, 1);
+  EXPECT_EQ(game->render.dropshadow, 1);
   EXPECT_EQ(game->settings.showfps, 0);
-  EXPECT_EQ(game->settings.blockdetail, 0);
-  EXPECT_EQ(game->loop.mode, "menu");
+  EXPECT_EQ(game->render.blockdetail, 0);
+  EXPECT_EQ(game->loop.mode, Mode::Menu);
   EXPECT_EQ(game->loop.introcountdown, 150);
   EXPECT_EQ(game->loop.speed, 1);
   EXPECT_EQ(game->sim.floory, 2 * host.height);

@@ -329,12 +329,12 @@ TEST_F(FieldDisplay, MagnetsShowRipplesAndTheirRangeWhenSelected) {
     EXPECT_EQ(colours(plain).count(c.range), 0u);
     EXPECT_GT(colours(plain).size(), 2u);
 
-    game->editor.selplatform = static_cast<int16_t>(row);
+    game->selection.selplatform = static_cast<int16_t>(row);
     const auto selected = draw(row, 10);
     EXPECT_EQ(Surface::fromPixel(selected[200 * 400 + 200 + 120]), c.range);  // radius R on the centre
     EXPECT_EQ(Surface::fromPixel(selected[200 * 400 + 200 + 119]), c.range);  // pen width 2
 
-    game->editor.selplatform = -1;
+    game->selection.selplatform = -1;
     m.inactive = kTrue;
     const auto off = draw(row, 10);
     EXPECT_EQ(colours(off), std::set<Rgb>{c.off});

@@ -112,7 +112,7 @@ TEST_F(Grid, SelectedAndCarriedObjectsMoveToTheMovingList) {
     void (*mark)(Game&, int row);
   };
   const Case cases[] = {
-      {"selplatform", [](Game& g, int row) { g.editor.selplatform = static_cast<int16_t>(row); }},
+      {"selplatform", [](Game& g, int row) { g.selection.selplatform = static_cast<int16_t>(row); }},
       {"in the group", [](Game& g, int row) { g.level.platforms[row].selected = kTrue; }},
       {"carried", [](Game& g, int row) { g.level.platforms[row].hasattached = kTrue; }},
   };
@@ -127,7 +127,7 @@ TEST_F(Grid, SelectedAndCarriedObjectsMoveToTheMovingList) {
     EXPECT_EQ(game->sim.movinglist, std::vector<int16_t>{static_cast<int16_t>(row)});
     EXPECT_EQ(cellsListing(game->sim, row), 0);
     // Let go, it returns to the cells at the next rebuild.
-    game->editor.selplatform = -1;
+    game->selection.selplatform = -1;
     game->level.platforms[row].selected = kFalse;
     game->level.platforms[row].hasattached = kFalse;
     rebuildCollisionGrid(*game);
@@ -145,7 +145,7 @@ TEST_F(Grid, ObjectsThatNeverTouchDotsStayOutOfTheGrid) {
     SetUp();
     add(k, 0, 0, 50, 50);
     Platform& selected = add(k, 100, 0, 50, 50);
-    game->editor.selplatform = static_cast<int16_t>(rowOf(selected));
+    game->selection.selplatform = static_cast<int16_t>(rowOf(selected));
     rebuildCollisionGrid(*game);
     EXPECT_FALSE(game->sim.gridvalid);  // nothing to sort: every object is tested
     EXPECT_TRUE(game->sim.movinglist.empty());

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "shell/frame_loop.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 #include "sim/collision_grid.h"
 #include "sim/dot_collision.h"
 

@@ -334,18 +334,18 @@ TEST_F(Collision, TheGridDecidesWhichObjectsADotMeets) {
   dot(2050, 2050);
   counter.count = 0;
   for (bool valid : {true, false}) {
-    game->editor.selplatform = static_cast<int16_t>(rowOf(counter));
+    game->selection.selplatform = static_cast<int16_t>(rowOf(counter));
     rebuildCollisionGrid(*game);
     if (!valid) game->sim.gridvalid = kFalse;
     collideDot(*game, 0);
-    game->editor.selplatform = -1;
+    game->selection.selplatform = -1;
     counter.selected = kTrue;
-    game->editor.multiselect = kTrue;
+    game->selection.multiselect = kTrue;
     rebuildCollisionGrid(*game);
     if (!valid) game->sim.gridvalid = kFalse;
     collideDot(*game, 0);
     counter.selected = kFalse;
-    game->editor.multiselect = kFalse;
+    game->selection.multiselect = kFalse;
     counter.hasattached = kTrue;
     rebuildCollisionGrid(*game);
     if (!valid) game->sim.gridvalid = kFalse;

@@ -8,7 +8,8 @@
 #include <set>
 
 #include "../support/test_support.h"
-#include "render/draw_order.h"
+#include "level/draw_order.h"
+#include "sim/level_index.h"
 
 namespace fizz {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 class Dots : public ::testing::Test {
  protected:
   void SetUp() override {
-    game->loop.mode = "game";
+    game->loop.mode = Mode::Game;
     game->level.info.maxdots = 40;
     game->sim.floory = 30000;
   }
@@ -257,8 +258,8 @@ TEST_F(Dots, StartUpBurstFillsTheFirstHundredRows) {
 }
 
 TEST_F(Dots, FloorLineIsAScreenLowerOr500BelowTheLowestObject) {
-  game->render.screenheight = 768;
-  buildDrawOrder(*game);
+  game->view.screenheight = 768;
+  rebuildLevelIndex(*game);
   EXPECT_EQ(game->sim.floory, 720);
   Platform& p = game->level.platforms[2];
   p.inuse = kTrue;
@@ -266,10 +267,10 @@ TEST_F(Dots, FloorLineIsAScreenLowerOr500BelowTheLowestObject) {
   p.h = 50.5f;
   p.w = 10;
   game->level.highestplatform = 2;
-  buildDrawOrder(*game);
+  rebuildLevelIndex(*game);
   EXPECT_EQ(game->sim.floory, 1550);  // 1550.5 rounds half to even
   p.y = 40000;
-  buildDrawOrder(*game);
+  rebuildLevelIndex(*game);
   EXPECT_EQ(game->sim.floory, 32767);
 }
 

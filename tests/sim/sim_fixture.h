@@ -19,7 +19,7 @@ namespace fizz::test {
 class SimLevel : public ::testing::Test {
  protected:
   void SetUp() override {
-    game->loop.mode = "game";
+    game->loop.mode = Mode::Game;
     game->level.info.maxdots = 1;
     game->sim.floory = 30000;
     game->audio.logRequests = true;

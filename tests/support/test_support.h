@@ -38,8 +38,8 @@ class TempDir {
 // A game with a 1024 x 768 drawing area, its user folder in dir.
 inline std::unique_ptr<Game> makeGame(const std::filesystem::path& userDir = {}) {
   auto game = std::make_unique<Game>();
-  game->render.drawwidth = 1024;
-  game->render.drawheight = 768;
+  game->view.drawwidth = 1024;
+  game->view.drawheight = 768;
   game->folders.user = userDir;
   return game;
 }

@@ -17,11 +17,11 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "game.h"
-#include "level/map_file.h"
+#include "shell/level_commands.h"
 #include "render/sprites.h"
 #include "render/surface.h"
 #include "shell/frame_loop.h"
-#include "shell/host.h"
+#include "shell/fake_host.h"
 #include "shell/modes.h"
 #include "trace.h"
 
@@ -30,7 +30,7 @@ namespace {
 struct Options {
   std::string level;
   std::string solution;
-  std::string mode = "game";
+  fizz::Mode mode = fizz::Mode::Game;
   long frames = 0;
   bool untilComplete = false;
   uint64_t seed = 1;
@@ -70,9 +70,10 @@ std::string parse(int argc, char** argv, Options& o) {
     } else if (a == "--mode") {
       const char* v = need("mode");
       if (!v) return "--mode needs game, gameedit, mapedit or menu";
-      o.mode = v;
-      if (o.mode != "game" && o.mode != "gameedit" && o.mode != "mapedit" && o.mode != "menu")
+      const auto mode = fizz::modeFromName(v);
+      if (!mode || !(fizz::isPlayMode(*mode) || *mode == fizz::Mode::Menu))
         return "--mode must be game, gameedit, mapedit or menu";
+      o.mode = *mode;
     } else if (a == "--frames" || a == "--every" || a == "--at" || a == "--seed" || a == "--width" ||
                a == "--height") {
       const char* v = need("number");
@@ -139,10 +140,10 @@ int main(int argc, char** argv) {
   auto game = std::make_unique<fizz::Game>();
   game->folders.app = fizz::appFolder();
   game->folders.user = fizz::userFolder();
-  game->rng.seed(o.seed);
-  game->render.drawwidth = o.width;
-  game->render.drawheight = o.height;
-  game->render.screenheight = o.height;
+  fizz::seedGenerators(*game, o.seed);
+  game->view.drawwidth = o.width;
+  game->view.drawheight = o.height;
+  game->view.screenheight = o.height;
   game->loop.mode = o.mode;
 
   const fizz::LoadReport report = fizz::loadLevel(*game, o.level);

@@ -1,5 +1,6 @@
 // Placing rows by hand: the level builders of scenes, tests and benchmarks use these so a
-// row placed in code looks like one read from a file (in use, fresh, default numbers).
+// row placed in code looks like one read from a file (in use, fresh, default numbers). Rows
+// are placed by the level's own placeRow (level/level.h), as the game's create functions do.
 #pragma once
 
 #include <algorithm>
@@ -11,21 +12,17 @@ namespace fizz::scenes {
 // Fills Platform row `row` as a fresh object of `kind` with its box at (x, y, w, h).
 inline Platform& placeRow(Game& game, int row, Kind kind, float x, float y, float w, float h,
                           const char* options = "") {
-  Platform& p = game.level.platforms[row];
-  p = Platform{};
-  p.inuse = kTrue;
-  p.fresh = kTrue;
-  p.kind = kind;
-  p.x = p.lastx = p.px = x;
-  p.y = p.lasty = p.py = y;
-  p.w = w;
-  p.h = h;
-  p.power = 100;
-  p.param = 30;
-  p.attachedto = -1;
+  Platform& p = fizz::placeRow(game.level, row, kind, x, y, w, h);
   p.options = options;
-  game.level.highestplatform = std::max<int16_t>(game.level.highestplatform, static_cast<int16_t>(row));
   return p;
+}
+
+// Places an object in the first free row.
+inline int addRow(Game& game, Kind kind, float x, float y, float w, float h, const char* options = "") {
+  int row = 0;
+  while (game.level.platforms[row].inuse) ++row;
+  placeRow(game, row, kind, x, y, w, h, options);
+  return row;
 }
 
 // Fills Wire row `row` with two points tied to the link codes `from` (end 0) and `to` (end 1).

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "builder.h"
 #include "level/level.h"
-#include "render/draw_order.h"
-#include "sim/collision_grid.h"
 #include "sim/dots.h"
+#include "sim/level_index.h"
 
 namespace fizz::scenes {
 
@@ -27,31 +27,15 @@ double laneCentre(int k) { return kLaneWidth / 2 + k * (kTowerWidth + kLaneWidth
 
 std::unique_ptr<Game> emptyWorld(int dots) {
   auto game = std::make_unique<Game>();
-  game->rng.seed(1);
-  game->loop.mode = "game";
-  game->render.drawwidth = kCollisionWidth;
-  game->render.drawheight = kCollisionHeight;
-  game->render.screenheight = kCollisionHeight;
+  seedGenerators(*game, 1);
+  game->loop.mode = Mode::Game;
+  game->view.drawwidth = kCollisionWidth;
+  game->view.drawheight = kCollisionHeight;
+  game->view.screenheight = kCollisionHeight;
   LevelInfo& info = game->level.info;
   info.maxdots = static_cast<int16_t>(std::clamp(dots, 0, kDotRows));
   info.sizeflags = {kTrue, kTrue, kTrue, kTrue, kTrue, kTrue};
   return game;
-}
-
-int addPlatform(Game& game, Kind kind, float x, float y, float w, float h) {
-  Level& level = game.level;
-  int row = 0;
-  while (level.platforms[row].inuse) ++row;
-  Platform& p = level.platforms[row];
-  p = Platform{};
-  p.inuse = kTrue;
-  p.kind = kind;
-  p.x = p.lastx = p.px = x;
-  p.y = p.lasty = p.py = y;
-  p.w = w;
-  p.h = h;
-  level.highestplatform = std::max(level.highestplatform, static_cast<int16_t>(row));
-  return row;
 }
 
 // The 300 blocks of "rain" and "pile", laid out by their own generator so that both scenes
@@ -70,7 +54,7 @@ void addTowers(Game& game) {
       const float h = static_cast<float>(10 + floorInt(layout.rnd() * 31));
       const Kind kind = k == 0 ? Kind::Solid : kMaterials[(t + k) % 5];
       const double left = towerLeft(t) + (kTowerWidth - w) / 2;
-      Platform& p = game.level.platforms[addPlatform(game, kind, static_cast<float>(left),
+      Platform& p = game.level.platforms[addRow(game, kind, static_cast<float>(left),
                                                      static_cast<float>(kTowerTop + 15 * k), w, h)];
       if (kind == Kind::Conveyor && layout.rnd() < 0.5) addOption(p, "*clockwise");
     }
@@ -78,7 +62,7 @@ void addTowers(Game& game) {
 }
 
 void addSpout(Game& game, float x, float y, float dx, float dy) {
-  Platform& p = game.level.platforms[addPlatform(game, Kind::Spout, x, y, 10, 10)];
+  Platform& p = game.level.platforms[addRow(game, Kind::Spout, x, y, 10, 10)];
   p.dx = dx;
   p.dy = dy;
 }
@@ -94,9 +78,8 @@ void launchDots(Game& game) {
 }
 
 void finish(Game& game) {
-  buildDrawOrder(game);
+  rebuildLevelIndex(game);
   game.sim.floory = kCollisionHeight + 40;
-  rebuildCollisionGrid(game);
 }
 
 void addRainSpouts(Game& game) {
@@ -156,7 +139,7 @@ std::unique_ptr<Game> dense(int dots) {
   for (int row = 0; row < kRows; ++row)
     for (int col = 0; col < kColumns; ++col) {
       const double x = col * kDx + (row % 2) * kDx / 2;
-      addPlatform(*game, Kind::Solid, static_cast<float>(x), static_cast<float>(row * kDy + 5), 10, 10);
+      addRow(*game, Kind::Solid, static_cast<float>(x), static_cast<float>(row * kDy + 5), 10, 10);
     }
   addRainSpouts(*game);
   launchDots(*game);

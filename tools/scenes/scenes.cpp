@@ -3,31 +3,26 @@
 #include "builder.h"
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 
 #include "level/level.h"
-#include "render/draw_order.h"
+#include "sim/level_index.h"
 #include "sim/dots.h"
 
 namespace fizz::scenes {
 
 std::unique_ptr<Game> freeFall(int dots, int width, int height) {
   auto game = std::make_unique<Game>();
-  game->rng.seed(1);
-  game->loop.mode = "game";
-  game->render.drawwidth = width;
-  game->render.drawheight = height;
-  game->render.screenheight = height;
+  seedGenerators(*game, 1);
+  game->loop.mode = Mode::Game;
+  game->view.drawwidth = width;
+  game->view.drawheight = height;
+  game->view.screenheight = height;
   Level& level = game->level;
   for (int s = 0; s < 8; ++s) {
-    Platform& p = level.platforms[s];
-    p.inuse = kTrue;
-    p.kind = Kind::Spout;
-    p.x = static_cast<float>(width * (s + 1) / 9);
-    p.y = -2000;
-    p.w = p.h = 10;
-    p.dx = 0;
+    Platform& p = placeRow(*game, s, Kind::Spout, static_cast<float>(width * (s + 1) / 9), -2000, 10, 10);
     p.dy = 150;  // launched downwards at 15: fast from the first frame
-    level.highestplatform = static_cast<int16_t>(s);
   }
   level.info.maxdots = static_cast<int16_t>(dots);
   level.info.sizeflags = {kTrue, kTrue, kTrue, kTrue, kTrue, kTrue};
@@ -39,7 +34,7 @@ std::unique_ptr<Game> freeFall(int dots, int width, int height) {
     level.dots[i].y = static_cast<float>(-2000 + (i * 7919) % (2000 + height));
     level.dots[i].lasty = level.dots[i].y - 15;
   }
-  buildDrawOrder(*game);
+  rebuildLevelIndex(*game);
   game->sim.floory = 32767;
   return game;
 }
@@ -62,8 +57,8 @@ struct Builder {
 
 std::unique_ptr<Game> machineYard() {
   auto game = std::make_unique<Game>();
-  game->rng.seed(1);
-  game->loop.mode = "game";
+  seedGenerators(*game, 1);
+  game->loop.mode = Mode::Game;
   Builder b{*game};
   Level& level = game->level;
   b.place(0, Kind::Spout, 150, 40, 10, 10);
@@ -109,12 +104,73 @@ std::unique_ptr<Game> machineYard() {
   b.wire(8, 13, 15);                  // in-area -> fan
   level.info.maxdots = 400;
   level.info.sizeflags = {kTrue, kTrue, kFalse, kFalse, kFalse, kFalse};
-  buildDrawOrder(*game);
+  rebuildLevelIndex(*game);
   for (int i = 0; i < 400; ++i) {
     addDot(*game, 0, 0, i);
     level.dots[i].fresh = kTrue;
     level.dots[i].pop = static_cast<int16_t>(1 + i % 30);
   }
+  return game;
+}
+
+std::unique_ptr<Game> busyField(int width, int height) {
+  auto game = std::make_unique<Game>();
+  game->loop.mode = Mode::Game;
+  game->view.drawwidth = width;
+  game->view.drawheight = height;
+  game->view.screenheight = height;
+  std::mt19937 rng(606);
+  const auto pick = [&rng](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+  Level& level = game->level;
+  const Kind statics[] = {Kind::Solid, Kind::Solid, Kind::Solid, Kind::Ice, Kind::Ice, Kind::Conveyor,
+                          Kind::Trampoline, Kind::Push, Kind::Boost, Kind::Sludge, Kind::Water, Kind::NoBuild,
+                          Kind::Attract, Kind::Repel, Kind::Fan, Kind::LogicBox};
+  const Kind moving[] = {Kind::Button, Kind::InArea, Kind::Hydraulic, Kind::Nail};
+  for (int i = 0; i < kBusyStatic + kBusyMoving; ++i) {
+    const Kind kind = i < kBusyStatic ? statics[i % std::size(statics)] : moving[i % std::size(moving)];
+    // On a 20 x 15 grid of 96 x 72 cells, sizes on the 10-unit grid the editor keeps.
+    const int cell = i % 300;
+    const float x = static_cast<float>((cell % 20) * 96 + pick(0, 2) * 10);
+    const float y = static_cast<float>((cell / 20) * 72 + pick(0, 2) * 10);
+    const bool point = kind == Kind::Attract || kind == Kind::Repel || kind == Kind::Fan ||
+                       kind == Kind::Hydraulic || kind == Kind::Nail;
+    float w = point ? 10.f : static_cast<float>(pick(4, 8) * 10);
+    float h = point ? 10.f : static_cast<float>(pick(2, 5) * 10);
+    const char* options = "";
+    if (kind == Kind::LogicBox) {
+      w = 61;
+      h = 11;
+      options = "*and";
+    }
+    if (kind == Kind::Conveyor) options = "*clockwise";
+    Platform& p = placeRow(*game, i, kind, x, y, w, h, options);
+    p.dx = 30;
+    p.dy = -20;
+  }
+  level.info.maxdots = kBusyDots;
+  for (int i = 0; i < kBusyDots; ++i) {
+    Dot& d = level.dots[i];
+    d.alive = kTrue;
+    d.x = static_cast<float>(pick(0, width - 1));
+    d.y = static_cast<float>(pick(0, height - 1));
+    d.lastx = d.x - static_cast<float>(pick(-6, 6));
+    d.lasty = d.y - static_cast<float>(pick(0, 14));
+    d.size = kDotSizes[i % 6];
+    d.r = static_cast<int16_t>(pick(0, 255));
+    d.g = static_cast<int16_t>(pick(0, 255));
+    d.b = static_cast<int16_t>(pick(0, 255));
+  }
+  for (int w = 0; w < kBusyWires; ++w) {
+    const int a = pick(kBusyStatic, kBusyStatic + kBusyMoving - 1), b = pick(0, kBusyStatic - 1);
+    const Platform& pa = level.platforms[a];
+    const Platform& pb = level.platforms[b];
+    Wire& wire = placeWire(*game, w, a, b, pa.x + 5, pa.y + 5, pb.x + 5, pb.y + 5);
+    wire.signal = 96;
+    wire.portstate[0] = 96;
+    wire.portstate[1] = 95;
+    wire.portstate[3] = -1;
+  }
+  rebuildLevelIndex(*game);
   return game;
 }
 

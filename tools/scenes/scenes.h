@@ -18,4 +18,11 @@ std::unique_ptr<Game> freeFall(int dots, int width, int height);
 // mode with 400 dots.
 std::unique_ptr<Game> machineYard();
 
+// A busy play field at width x height for the renderer: 300 static objects of every kind on
+// a grid, 30 objects that are redrawn every frame (buttons, in-areas, pistons, nails), 4000
+// dots of all six sizes in mid-flight and 50 lit wires, in "game" mode. Its layout comes
+// from a generator of its own, so the same arguments give the same field.
+constexpr int kBusyStatic = 300, kBusyMoving = 30, kBusyDots = 4000, kBusyWires = 50;
+std::unique_ptr<Game> busyField(int width, int height);
+
 }  // namespace fizz::scenes

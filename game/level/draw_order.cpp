@@ -1,10 +1,9 @@
-#include "render/draw_order.h"
+#include "level/draw_order.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game.h"
-#include "sim/dots.h"
+#include "level/level.h"
 
 namespace fizz {
 
@@ -17,12 +16,10 @@ double area(const Platform& p) {
 
 }  // namespace
 
-void buildDrawOrder(Game& game) {
-  const Level& level = game.level;
-  RenderState& r = game.render;
+void buildDrawOrder(Level& level) {
   const int last = std::min<int>(level.highestplatform, kPlatformScanLast);
-  r.drawpos.assign(kPlatformRows, -1);
-  r.draworder.clear();
+  level.drawpos.assign(kPlatformRows, -1);
+  level.draworder.clear();
 
   // The first entry is the largest object with an area above 0, the lowest row among equals;
   // after it come all the others by area, the highest row first among equals.
@@ -32,19 +29,17 @@ void buildDrawOrder(Game& game) {
     if (p.inuse && area(p) > 0 && (first < 0 || area(p) > area(level.platforms[first]))) first = i;
   }
   if (first >= 0) {
-    r.draworder.push_back(static_cast<int16_t>(first));
+    level.draworder.push_back(static_cast<int16_t>(first));
     for (int i = 0; i <= last; ++i)
-      if (i != first && level.platforms[i].inuse) r.draworder.push_back(static_cast<int16_t>(i));
-    std::stable_sort(r.draworder.begin() + 1, r.draworder.end(), [&](int16_t a, int16_t b) {
+      if (i != first && level.platforms[i].inuse) level.draworder.push_back(static_cast<int16_t>(i));
+    std::stable_sort(level.draworder.begin() + 1, level.draworder.end(), [&](int16_t a, int16_t b) {
       const double aa = area(level.platforms[a]), ab = area(level.platforms[b]);
       return aa != ab ? aa > ab : a > b;
     });
   }
-  r.drawcount = static_cast<int16_t>(r.draworder.size());
-  for (int k = 0; k < r.drawcount; ++k) r.drawpos[r.draworder[k]] = static_cast<int16_t>(k);
-  r.draworder.push_back(-1);
-
-  computeFloorLine(game);
+  level.drawcount = static_cast<int16_t>(level.draworder.size());
+  for (int k = 0; k < level.drawcount; ++k) level.drawpos[level.draworder[k]] = static_cast<int16_t>(k);
+  level.draworder.push_back(-1);
 }
 
 }  // namespace fizz

@@ -1,0 +1,26 @@
+#include "level/loop_state.h"
+
+#include <array>
+
+namespace fizz {
+
+namespace {
+
+constexpr std::array<std::string_view, kModeCount> kModeNames = {
+    "menu", "challenges", "usermade", "newtask", "gameedit", "game", "mapedit",
+};
+
+}  // namespace
+
+std::string_view modeName(Mode m) {
+  const auto i = static_cast<size_t>(m);
+  return i < kModeNames.size() ? kModeNames[i] : std::string_view{};
+}
+
+std::optional<Mode> modeFromName(std::string_view name) {
+  for (size_t i = 0; i < kModeNames.size(); ++i)
+    if (kModeNames[i] == name) return static_cast<Mode>(i);
+  return std::nullopt;
+}
+
+}  // namespace fizz

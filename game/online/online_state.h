@@ -1,0 +1,19 @@
+// The online catalogue's state (`online`): the catalogue identity of a downloaded level;
+// and OnlineContext, the game as the online subsystem sees it.
+#pragma once
+
+#include <string>
+
+#include "render/render_state.h"
+
+namespace fizz {
+
+struct OnlineState {
+  std::string levelid;             // catalogue identity of a downloaded level, "" = none
+};
+
+struct OnlineContext : virtual RenderContext {
+  OnlineState online;
+};
+
+}  // namespace fizz

@@ -1,0 +1,90 @@
+#include "shell/level_commands.h"
+
+#include "audio/sound_bank.h"
+#include "base/paths.h"
+#include "campaign/progress.h"
+#include "campaign/tasks.h"
+#include "game.h"
+#include "shell/frame_loop.h"
+#include "shell/modes.h"
+#include "sim/dots.h"
+#include "sim/level_index.h"
+
+namespace fizz {
+
+namespace fs = std::filesystem;
+
+void resetPlayState(Game& game) {
+  SelectionState& sel = game.selection;
+  sel.selplatform = -1;
+  sel.selwire = -1;
+  sel.multiselect = kFalse;
+  sel.attachMode = kFalse;
+  sel.nailMode = kFalse;
+  game.editor.createtool.clear();
+  game.loop.levelcomplete = kFalse;
+  game.loop.completionPending = kFalse;
+  game.ui.completePanelShown = kFalse;
+  game.ui.lastLevelPanelShown = kFalse;
+  game.ui.ratingPanelShown = kFalse;
+  game.campaign.completionTimerOn = kFalse;
+}
+
+LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path) {
+  setSpeed(game, 1);
+  resetPlayState(game);
+  game.campaign.completionInterval = 1;
+  game.ui.propertiesShown = kFalse;
+  game.online.levelid.clear();
+  LoopState& loop = game.loop;
+  loop.playtimeMarked = kFalse;
+  loop.playhundreds = 0;
+  loop.placedcount = 0;
+  loop.playtime = 0;
+  loop.lostdots = 0;
+  game.redraw.staticOn = kFalse;
+
+  CampaignState& campaign = game.campaign;
+  campaign.levelnumber = 0;
+  campaign.mappath = path;
+  loadProgress(game, path);
+  if (const int n = campaignLevelNumber(path); n > 0) {
+    campaign.levelnumber = static_cast<int16_t>(n);
+    campaign.taskfolder = path.parent_path();
+  }
+  stopAllSounds(game);
+
+  LoadReport report = readLevelText(game, text);
+  rebuildLevelIndex(game);
+  resetLevel(game);
+  layoutWindow(game);
+  return report;
+}
+
+LoadReport loadLevel(Game& game, const fs::path& path) {
+  // The whole file is read before anything changes: a file that cannot be read leaves
+  // the current level, its header and its counters exactly as they were.
+  LoadReport report;
+  const auto text = readMapFile(path, report.error);
+  if (!text) return report;
+  return loadLevelText(game, *text, path);
+}
+
+void newLevel(Game& game) {
+  emptyLevel(game);
+  game.editor.createtool.clear();
+  prepareMode(game, false);
+  placeNewLevelSpout(game);
+  game.selection.selplatform = -1;
+  game.selection.selwire = -1;
+
+  if (game.loop.mode != Mode::MapEdit) return;
+  const fs::path file = gamePath(game.folders.user, "\\levels\\newmap.physm");
+  if (ensureParentFolder(file) && writeTextFile(file, kNewMapTemplate, true)) {
+    if (loadLevel(game, file).ok) return;
+  }
+  // The user folder cannot take the file: start from the template all the same.
+  loadLevelText(game, kNewMapTemplate, file);
+}
+
+}  // namespace fizz
