@@ -1,5 +1,8 @@
 #include "level/level.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "level/level_context.h"
 
 namespace fizz {
@@ -51,12 +54,42 @@ constexpr std::array<PaletteEntry, kPaletteOffered> kPalette = {{
     {"goal:LogicBox:*goal", "logic"},
 }};
 
+constexpr std::array<std::string_view, kOptionCount> kOptionTokens = {
+    "*and", "*or", "*xr", "*counter", "*timer", "*buffer", "*pushbutton", "*goal", "*stayon",
+    "*cnt", "*enable", "*req", "*togg", "*clockwise", "*pulse", "*^True", "*^False",
+};
+
+std::optional<Option> knownOption(std::string_view token) {
+  for (size_t k = 0; k < kOptionTokens.size(); ++k)
+    if (kOptionTokens[k] == token) return static_cast<Option>(k);
+  return std::nullopt;
+}
+
+// Non-overlapping occurrences of token in text.
+int countIn(std::string_view text, std::string_view token) {
+  if (token.empty()) return 0;
+  int n = 0;
+  for (size_t at = text.find(token); at != std::string_view::npos; at = text.find(token, at + token.size())) ++n;
+  return n;
+}
+
+// Sets row i's opts and input counts from its options text.
+void readOptions(Level& level, int i) {
+  const std::string& text = level.strings[i].options;
+  Platform& p = level.platforms[i];
+  p.opts = 0;
+  for (size_t k = 0; k < kOptionTokens.size(); ++k)
+    if (text.find(kOptionTokens[k]) != std::string::npos) p.opts |= 1u << k;
+  p.trueinputs = static_cast<int16_t>(std::min(countIn(text, "*^True"), 32767));
+  p.falseinputs = static_cast<int16_t>(std::min(countIn(text, "*^False"), 32767));
+}
+
 // First row of an allocation search: 16 below the high-water mark once it passes 32.
 int searchStart(int highest) { return highest > 32 ? highest - 16 : 0; }
 
 }  // namespace
 
-Level::Level() : platforms(kPlatformRows), dots(kDotRows), wires(kWireRows) {
+Level::Level() : platforms(kPlatformRows), strings(kPlatformRows), dots(kDotRows), wires(kWireRows) {
   resetPalette(info);
 }
 
@@ -71,33 +104,53 @@ Kind kindFromName(std::string_view name) {
   return Kind::Unknown;
 }
 
-bool hasOption(const Platform& p, std::string_view token) {
-  return !token.empty() && p.options.find(token) != std::string::npos;
+std::string_view optionToken(Option o) {
+  const auto i = static_cast<size_t>(o);
+  return i < kOptionTokens.size() ? kOptionTokens[i] : std::string_view{};
 }
 
-int countOption(const Platform& p, std::string_view token) {
-  if (token.empty()) return 0;
-  int n = 0;
-  for (size_t at = p.options.find(token); at != std::string::npos;
-       at = p.options.find(token, at + token.size()))
-    ++n;
-  return n;
+bool hasOption(const Level& level, int i, std::string_view token) {
+  return !token.empty() && level.strings[i].options.find(token) != std::string::npos;
 }
 
-void addOption(Platform& p, std::string_view token) { p.options.append(token); }
+int countOption(const Level& level, int i, std::string_view token) { return countIn(level.strings[i].options, token); }
 
-void removeOption(Platform& p, std::string_view token) {
+void setOptions(Level& level, int i, std::string_view options) {
+  level.strings[i].options = std::string(options);
+  readOptions(level, i);
+}
+
+void addOption(Level& level, int i, std::string_view token) {
+  level.strings[i].options.append(token);
+  Platform& p = level.platforms[i];
+  // No known token holds a "*" after its first character, so appending a token whole never
+  // forms a known token across the join: a known token only adds itself.
+  const std::optional<Option> known = knownOption(token);
+  if (!known) {
+    readOptions(level, i);
+    return;
+  }
+  p.opts |= optionBit(*known);
+  if (*known == Option::TrueInput) ++p.trueinputs;
+  if (*known == Option::FalseInput) ++p.falseinputs;
+}
+
+void removeOption(Level& level, int i, std::string_view token) {
   if (token.empty()) return;
+  std::string& options = level.strings[i].options;
+  size_t at = options.find(token);
+  if (at == std::string::npos) return;
   std::string out;
-  out.reserve(p.options.size());
+  out.reserve(options.size());
   size_t from = 0;
-  for (size_t at = p.options.find(token); at != std::string::npos;
-       at = p.options.find(token, from)) {
-    out.append(p.options, from, at - from);
+  for (; at != std::string::npos; at = options.find(token, from)) {
+    out.append(options, from, at - from);
     from = at + token.size();
   }
-  out.append(p.options, from);
-  p.options = std::move(out);
+  out.append(options, from);
+  options = std::move(out);
+  // What is left may join into a token that was not there before: read it afresh.
+  readOptions(level, i);
 }
 
 bool isStaticLayerKind(const Platform& p, bool excludeHydraulic) {
@@ -114,9 +167,14 @@ bool isStaticLayerKind(const Platform& p, bool excludeHydraulic) {
   }
 }
 
+void clearRow(Level& level, int i) {
+  level.platforms[i] = Platform{};
+  level.strings[i] = PlatformStrings{};
+}
+
 Platform& placeRow(Level& level, int row, Kind kind, float x, float y, float w, float h) {
+  clearRow(level, row);
   Platform& p = level.platforms[row];
-  p = Platform{};
   p.inuse = kTrue;
   p.fresh = kTrue;
   p.kind = kind;
@@ -199,7 +257,7 @@ void restartRows(LevelContext& game) {
       p.on = p.onstart;
     }
     if (p.kind == Kind::Hydraulic) p.count = 0;
-    if (p.kind == Kind::LogicBox && hasOption(p, "*goal")) p.on = kFalse;
+    if (p.kind == Kind::LogicBox && hasOption(p, Option::Goal)) p.on = kFalse;
   }
   game.loop.settlecount = 30;
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,38 +45,73 @@ std::string_view kindName(Kind k);
 // The kind named exactly (case-sensitive) by name, or Kind::Unknown.
 Kind kindFromName(std::string_view name);
 
-struct Platform {
+// The option tokens that rules read. A row's `options` text (its file form) holds tokens
+// that each begin with "*", back to back; the tokens below are also kept as bits of the
+// row's `opts` and, for the inputs a logic box receives, as counts, so that no rule has to
+// search the text. A token counts as present when it occurs anywhere in the text, as the
+// file form has always been read.
+enum class Option : uint8_t {
+  And, Or, Xor, Counter, Timer, Buffer, PushButton, Goal,  // logic box types
+  StayOn, CountIn, Enable, Require, Toggle,                // logic box behaviour
+  Clockwise, Pulse,                                        // conveyors, in-areas
+  TrueInput, FalseInput,                                   // a lit and an unlit input wire
+  Count
+};
+constexpr int kOptionCount = static_cast<int>(Option::Count);
+// "*and", "*or", "*xr", "*counter", "*timer", "*buffer", "*pushbutton", "*goal", "*stayon",
+// "*cnt", "*enable", "*req", "*togg", "*clockwise", "*pulse", "*^True", "*^False".
+std::string_view optionToken(Option o);
+constexpr uint32_t optionBit(Option o) { return 1u << static_cast<int>(o); }
+
+// A Platform row: the fields the rules read every frame come first, together, so that a
+// scan of the table or a collision test touches one cache line per row; the row's texts
+// live beside the table (PlatformStrings).
+struct alignas(64) Platform {
+  // ---- read by every scan and collision test ----
   Flag inuse = kFalse;
+  Kind kind = Kind::Solid;
+  Flag on = kFalse;            // switched state
+  Flag inactive = kFalse;      // acts only while `on` (see isEffective)
+  Flag hasattached = kFalse;   // carried by a piston or held by a nail
+  Flag selected = kFalse;      // part of the editor's selection
+  int16_t attachedto = -1;     // row this object carries, -1 = none
+  uint32_t opts = 0;           // optionBit of every known token in `options`
   float x = 0, y = 0;          // left/top edge, or the anchor of a point kind
   float lastx = 0, lasty = 0;  // position at the previous frame (collision sweeps from here)
-  Flag portcache = kFalse;     // cached port test for the port markers
-  int16_t portcacheage = 0;    // frames before portcache is recomputed
-  Flag selected = kFalse;      // part of the editor's selection
-  std::string texture;         // per-tile variant digits "0".."2"; run time only
   float w = 0, h = 0;
-  Kind kind = Kind::Solid;
-  std::string kindtext;        // the file's kind name when kind is Kind::Unknown
   float dx = 0, dy = 0;        // vector handle (spout launch x10, push/fan/magnet reach)
   int32_t power = 100;         // the kind's main number
   int32_t count = 0;           // the kind's counter
+
+  // ---- the rest ----
   int32_t lastcount = 0;       // count at the previous frame; -1 after the "full" sound
   int32_t countstart = 0;      // restored into count by a reset
   int32_t param = 30;          // the kind's second number
-  int16_t attachedto = -1;     // row this object carries, -1 = none
   int32_t state = 0;           // run state
   int32_t statestart = 0;      // restored into state by a reset
   float px = 0, py = 0;        // second point (a hydraulic's head)
+  Rgb color = 0;               // a label's text colour
+  int16_t trueinputs = 0;      // "*^True" tokens in `options`: lit input wires this frame
+  int16_t falseinputs = 0;     // "*^False" tokens in `options`
   Flag playerplaced = kFalse;  // added by the player in play-edit mode; never saved
-  Flag on = kFalse;            // switched state
   Flag onstart = kFalse;       // restored into on by a reset
   int16_t latch = 0;           // 1 when a wire switched `on` this frame
   Flag laston = kFalse;        // on at the previous behaviour pass
-  std::string options;         // option tokens, each beginning with "*", back to back
-  Flag inactive = kFalse;      // acts only while `on` (see isEffective)
-  std::string text;            // a label's caption; a nail's ",row,,row," member list
-  Rgb color = 0;               // a label's text colour
-  Flag hasattached = kFalse;   // carried by a piston or held by a nail
   Flag fresh = kFalse;         // set on creation and load; cleared by the first behaviour
+  Flag portcache = kFalse;     // cached port test for the port markers
+  int16_t portcacheage = 0;    // frames before portcache is recomputed
+};
+
+static_assert(offsetof(Platform, count) + sizeof(Platform::count) <= 64, "the hot fields fill one cache line");
+static_assert(sizeof(Platform) == 128, "two cache lines a row");
+
+// The texts of a Platform row, in Level::strings at the row's index.
+struct PlatformStrings {
+  std::string options;         // option tokens, each beginning with "*", back to back; change
+                               // them only through setOptions, addOption and removeOption
+  std::string text;            // a label's caption; a nail's ",row,,row," member list
+  std::string kindtext;        // the file's kind name when kind is Kind::Unknown
+  std::string texture;         // per-tile variant digits "0".."2"; run time only
 };
 
 struct Dot {
@@ -136,6 +172,7 @@ struct LevelInfo {
 struct Level {
   Level();
   std::vector<Platform> platforms;  // kPlatformRows
+  std::vector<PlatformStrings> strings;  // kPlatformRows, row for row beside platforms
   std::vector<Dot> dots;            // kDotRows
   std::vector<Wire> wires;          // kWireRows
   LevelInfo info;
@@ -148,11 +185,16 @@ struct Level {
   int16_t drawcount = 0;
 };
 
-// ---- option tokens (case-sensitive substrings of `options`) ----
-bool hasOption(const Platform& p, std::string_view token);
-int countOption(const Platform& p, std::string_view token);
-void addOption(Platform& p, std::string_view token);
-void removeOption(Platform& p, std::string_view token);
+// ---- option tokens ----
+inline bool hasOption(const Platform& p, Option o) { return (p.opts & optionBit(o)) != 0; }
+// Any token, known or not, as a case-sensitive substring of row i's options.
+bool hasOption(const Level& level, int i, std::string_view token);
+int countOption(const Level& level, int i, std::string_view token);
+// Every change of a row's options goes through these, which keep opts and the input
+// counts in step with the text.
+void setOptions(Level& level, int i, std::string_view options);
+void addOption(Level& level, int i, std::string_view token);
+void removeOption(Level& level, int i, std::string_view token);
 
 // A switchable object acts while `inactive` equals `on`.
 inline bool isEffective(const Platform& p) {
@@ -172,6 +214,8 @@ Platform& placeRow(Level& level, int row, Kind kind, float x, float y, float w, 
 int createPlatform(LevelContext& game, float x, float y, float w, float h);
 int createWire(LevelContext& game, float x, float y);
 void clearLevel(Level& level);
+// A blank record in row i (and blank texts): nothing of what the row held survives.
+void clearRow(Level& level, int i);
 // The rows' part of a level restart: wires unlit, machines back to their saved state (unless
 // the level keeps it), goal boxes off and the goal's settle countdown started. The whole
 // restart, dots included, is resetLevel (sim/dots.h).

@@ -42,7 +42,7 @@ void appendTriple(std::string& out, const std::array<int16_t, 3>& v) {
   for (int16_t n : v) out += std::to_string(n) + ",";
 }
 
-std::string platLine(int i, const Platform& p) {
+std::string platLine(int i, const Platform& p, const PlatformStrings& t) {
   std::string s;
   auto col = [&s](std::string_view v) {
     s.append(v);
@@ -59,16 +59,16 @@ std::string platLine(int i, const Platform& p) {
   col(formatFloat(p.dx));
   col(formatFloat(p.dy));
   col(std::to_string(p.state));
-  col(p.kind == Kind::Unknown ? std::string_view(p.kindtext) : kindName(p.kind));
+  col(p.kind == Kind::Unknown ? std::string_view(t.kindtext) : kindName(p.kind));
   col(formatFloat(p.w));
   col(formatFloat(p.x));
   col(formatFloat(p.y));
   col(std::to_string(p.param));
   col(std::to_string(p.count));
   col(boolText(p.on));
-  col(p.options);
+  col(t.options);
   col(boolText(p.inactive));
-  col(replaceAll(p.text, ":", kColonEscape));
+  col(replaceAll(t.text, ":", kColonEscape));
   col(std::to_string(p.color));
   col(boolText(p.hasattached));
   return s;
@@ -213,6 +213,7 @@ struct Reader {
       return skip("#plat row index " + std::to_string(*index) + " is outside 0..4998, row skipped");
 
     Platform p;
+    PlatformStrings t;
     p.inuse = kTrue;
     p.fresh = kTrue;
     bool good = true;
@@ -244,7 +245,7 @@ struct Reader {
     p.dy = real(9);
     p.state = p.statestart = integer(10);
     p.kind = kindFromName(c[11]);
-    if (p.kind == Kind::Unknown) p.kindtext = std::string(c[11]);
+    if (p.kind == Kind::Unknown) t.kindtext = std::string(c[11]);
     p.w = real(12);
     p.x = real(13);
     p.y = real(14);
@@ -252,9 +253,8 @@ struct Reader {
     p.count = p.countstart = integer(16);
     p.on = toFlag(c[17] == "True");
     p.onstart = loose(17);
-    p.options = std::string(c[18]);
     p.inactive = loose(19);
-    p.text = replaceAll(c[20], kColonEscape, ":");
+    t.text = replaceAll(c[20], kColonEscape, ":");
     p.color = static_cast<Rgb>(integer(21));
     p.hasattached = loose(22);
     if (!good) return skip("#plat row " + std::to_string(*index) + ": column " + bad + " is unreadable, row skipped");
@@ -267,11 +267,13 @@ struct Reader {
       p.attachedto = static_cast<int16_t>(attached);
     }
     if (p.kind == Kind::Unknown)
-      skip("#plat row " + std::to_string(*index) + " has the unknown kind \"" + p.kindtext + "\", kept as it is");
+      skip("#plat row " + std::to_string(*index) + " has the unknown kind \"" + t.kindtext + "\", kept as it is");
     if (p.kind == Kind::CircleHydraulic) p.on = p.onstart = kFalse;
 
     const int i = static_cast<int>(*index);
-    game.level.platforms[i] = std::move(p);
+    game.level.platforms[i] = p;
+    game.level.strings[i] = std::move(t);
+    setOptions(game.level, i, c[18]);
     game.level.highestplatform = std::max<int16_t>(game.level.highestplatform, static_cast<int16_t>(i));
     ++report.platformsRead;
   }
@@ -402,9 +404,9 @@ LoadReport readLevelText(LevelContext& game, std::string_view text) {
   // Free every row, and give each a blank record so no run-time state of the previous
   // level (a player-placed mark, a wire's pulse) survives into this one.
   clearLevel(level);
-  for (Platform& p : level.platforms) {
-    p = Platform{};
-    p.fresh = kTrue;
+  for (int i = 0; i < kPlatformRows; ++i) {
+    clearRow(level, i);
+    level.platforms[i].fresh = kTrue;
   }
   for (Wire& w : level.wires) {
     w = Wire{};
@@ -458,7 +460,7 @@ std::string levelText(LevelContext& game) {
     p.countstart = p.count;
     p.statestart = p.state;
     p.onstart = p.on;
-    lines.push_back(platLine(i, p));
+    lines.push_back(platLine(i, p, level.strings[i]));
   }
   lines.emplace_back("#wire");
   for (int i = 0; i <= kWireScanLast; ++i) {

@@ -46,7 +46,7 @@ uint64_t hashTables(const LevelContext& game) {
     f.add(i); f.add(p.x); f.add(p.y); f.add(p.lastx); f.add(p.lasty); f.add(p.w); f.add(p.h);
     f.add(p.kind); f.add(p.dx); f.add(p.dy); f.add(p.power); f.add(p.count); f.add(p.param);
     f.add(p.attachedto); f.add(p.state); f.add(p.px); f.add(p.py); f.add(p.on); f.add(p.latch);
-    f.add(p.options); f.add(p.inactive); f.add(p.hasattached); f.add(p.text);
+    f.add(level.strings[i].options); f.add(p.inactive); f.add(p.hasattached); f.add(level.strings[i].text);
   }
   for (int w = 0; w < kWireRows; ++w) {
     const Wire& wire = level.wires[w];

@@ -69,8 +69,8 @@ void ambientSound(MachineContext& game, Platform& p) {
 }
 
 void updateInArea(Platform& p) {
-  if (!hasOption(p, "*stayon")) p.on = kFalse;
-  if (hasOption(p, "*pulse")) {
+  if (!hasOption(p, Option::StayOn)) p.on = kFalse;
+  if (hasOption(p, Option::Pulse)) {
     if (std::abs(p.param - p.count) > p.power) p.on = kTrue;
   } else if (p.count >= p.power) {
     p.on = kTrue;
@@ -80,7 +80,7 @@ void updateInArea(Platform& p) {
 }
 
 void updateButton(MachineContext& game, Platform& p) {
-  if (!hasOption(p, "*stayon")) p.on = kFalse;
+  if (!hasOption(p, Option::StayOn)) p.on = kFalse;
   if (p.count >= p.power) {
     p.on = kTrue;
     if (p.lastcount != -1) {

@@ -101,7 +101,7 @@ void updateNail(MachineContext& game, int i) {
   Platform& p = game.level.platforms[i];
   const double ddx = static_cast<double>(p.x) - p.lastx;
   const double ddy = static_cast<double>(p.y) - p.lasty;
-  forEachMember(p.text, [&](int64_t j) {
+  forEachMember(game.level.strings[i].text, [&](int64_t j) {
     if (j < 0 || j >= kPlatformRows) return;
     if (!game.level.platforms[j].selected) nailMove(game, static_cast<int>(j), ddx, ddy);
   });
@@ -167,13 +167,14 @@ void remapAfterPaste(MachineContext& game, int i, const std::vector<int>& newInd
   }
   if (p.kind == Kind::Nail) {
     std::string rebuilt;
-    forEachMember(p.text, [&](int64_t old) {
+    std::string& members = game.level.strings[i].text;
+    forEachMember(members, [&](int64_t old) {
       const int copy = lookup(old);
       if (copy < 0) return;
       rebuilt += std::to_string(copy) + ",";
       if (old < static_cast<int64_t>(marked.size())) marked[old] = true;
     });
-    p.text = rebuilt;
+    members = rebuilt;
   }
 }
 
@@ -183,7 +184,7 @@ void attachTo(MachineContext& game, int s, int t) {
   for (int r = 0; r <= kPlatformScanLast; ++r) {
     Platform& row = level.platforms[r];
     if (row.attachedto == t) row.attachedto = -1;  // one carrier per object
-    if (row.kind == Kind::Nail && row.text.find(memberPiece(t)) != std::string::npos) t = r;
+    if (row.kind == Kind::Nail && level.strings[r].text.find(memberPiece(t)) != std::string::npos) t = r;
   }
   if (level.platforms[t].kind != Kind::NoBuild) level.platforms[s].attachedto = static_cast<int16_t>(t);
   endBinding(game, t);
@@ -194,15 +195,15 @@ void nailTo(MachineContext& game, int s, int t) {
   beginBinding(game, s);
   for (int r = 0; r <= kPlatformScanLast; ++r)
     if (level.platforms[r].attachedto == t) level.platforms[r].attachedto = -1;
-  Platform& nail = level.platforms[s];
-  nail.text = replaceAll(nail.text, memberPiece(t), "") + memberPiece(t);
+  std::string& members = level.strings[s].text;
+  members = replaceAll(members, memberPiece(t), "") + memberPiece(t);
   endBinding(game, t);
 }
 
 void unnailFrom(MachineContext& game, int s, int t) {
   beginBinding(game, s);
-  Platform& nail = game.level.platforms[s];
-  nail.text = replaceAll(nail.text, memberPiece(t), "");
+  std::string& members = game.level.strings[s].text;
+  members = replaceAll(members, memberPiece(t), "");
   endBinding(game, t);
 }
 

@@ -1,15 +1,173 @@
 #include "machines/wire_logic.h"
 
-#include "base/numeric.h"
+#include <algorithm>
+
 #include "base/host.h"
+#include "base/numeric.h"
 #include "machines/machine_state.h"
 
 namespace fizz {
 
 namespace {
 
-constexpr std::string_view kTrueInput = "*^True";
-constexpr std::string_view kFalseInput = "*^False";
+// ---- logic boxes ----
+//
+// A box's rule runs on what its input wires delivered in the last wire pass: a lit input
+// when any delivered "*^True", an unlit one when any delivered "*^False". Buffers and
+// push-buttons follow their own rule alone. Every other box applies the rule of each type
+// token it holds, the counter first and then the gates of kGates in their order, and is an
+// inverter when it holds none of them.
+
+struct Inputs {
+  bool lit;    // a lit input wire
+  bool unlit;  // an unlit input wire
+};
+
+// The output follows the input once it has disagreed for `param` frames in a row.
+void evaluateBuffer(MachineContext& game, int i, Inputs in) {
+  Platform& p = game.level.platforms[i];
+  const int target = in.lit && !in.unlit ? 1 : 0;
+  if (p.state != target) {
+    p.count -= 1;
+    if (p.count < 1) {
+      p.count = p.param;
+      p.state = target;
+    }
+  } else {
+    p.count = p.param;
+  }
+  p.on = toFlag(p.state == 1);
+}
+
+// A released push-button stays on until its countdown runs out.
+void evaluatePushButton(MachineContext& game, int i, Inputs) {
+  Platform& p = game.level.platforms[i];
+  if (p.count > 0) {
+    p.count -= 1;
+    if (p.count < 1) p.on = kFalse;
+  }
+}
+
+// An iterate counter counts whole input pulses ("*enable" marks one in progress); a
+// count-in counter counts the lit wires of one frame. Reaching `power` starts an output
+// pulse of `param` frames, during which inputs are ignored.
+void evaluateCounter(MachineContext& game, int i, Inputs in) {
+  Level& level = game.level;
+  Platform& p = level.platforms[i];
+  if (!hasOption(p, Option::StayOn)) p.on = kFalse;
+  bool redraw = false;
+  if (p.count != 0) {
+    p.count += 1;
+    if (p.count >= p.param) {
+      p.count = 0;
+      p.state = 0;
+    }
+    p.on = kTrue;
+  } else if (hasOption(p, Option::CountIn)) {
+    const int32_t before = p.state;
+    p.state = p.trueinputs;
+    if (p.state >= p.power) {
+      p.count = 1;
+      p.on = kTrue;
+    }
+    redraw = p.state != before || p.count == 1;
+  } else if (hasOption(p, Option::Enable)) {
+    if (!in.lit) {
+      p.state += 1;
+      if (p.state >= p.power) p.count = 1;
+      removeOption(level, i, optionToken(Option::Enable));
+      redraw = true;
+    }
+  } else if (in.lit) {
+    addOption(level, i, optionToken(Option::Enable));
+  }
+  if (redraw) markRowRedraw(game, i);
+}
+
+void evaluateAnd(MachineContext& game, int i, Inputs in) {
+  if (in.lit && !in.unlit) game.level.platforms[i].on = kTrue;
+}
+
+void evaluateXor(MachineContext& game, int i, Inputs) {
+  Platform& p = game.level.platforms[i];
+  p.on = toFlag(p.trueinputs % 2 == 1);
+}
+
+void evaluateOr(MachineContext& game, int i, Inputs in) {
+  if (in.lit) game.level.platforms[i].on = kTrue;
+}
+
+// Off for `param` frames counted by `count`, then on for `power` + 1 frames counted by
+// `state`; with "*req" the off phase only advances while an input is lit.
+void evaluateTimer(MachineContext& game, int i, Inputs in) {
+  Platform& p = game.level.platforms[i];
+  if (p.state == 0 && p.count == 0 && p.param > 0) p.count = 1;  // the off phase starts
+  if (p.count > 0 && (in.lit || !hasOption(p, Option::Require))) {
+    p.count += 1;
+    if (p.count > p.param) p.count = 0;
+    markRowRedraw(game, i);
+  }
+  if (p.count == 0) {
+    p.on = kTrue;
+    p.state += 1;
+    if (p.state > p.power) p.state = 0;
+  }
+}
+
+// A lit goal completes a played level, or tells play-edit that the level is solved, once
+// the level has settled after its reset.
+void evaluateGoal(MachineContext& game, int i, Inputs in) {
+  LoopState& loop = game.loop;
+  if (loop.settlecount > 0 || !in.lit) return;
+  game.level.platforms[i].on = kTrue;
+  if (loop.mode == Mode::Game) requestCompletion(loop);
+  else if (loop.mode == Mode::GameEdit) loop.goalreachededit = kTrue;
+}
+
+// On without a lit input ("*stayon": latched off by the first one).
+void evaluateInverter(MachineContext& game, int i, Inputs in) {
+  Platform& p = game.level.platforms[i];
+  if (!hasOption(p, Option::StayOn)) p.on = kTrue;
+  if (in.lit) p.on = kFalse;
+}
+
+using BoxRule = void (*)(MachineContext& game, int i, Inputs in);
+struct BoxType {
+  Option option;
+  BoxRule evaluate;
+};
+
+constexpr BoxType kAlone[] = {{Option::Buffer, evaluateBuffer}, {Option::PushButton, evaluatePushButton}};
+constexpr BoxType kGates[] = {
+    {Option::And, evaluateAnd}, {Option::Xor, evaluateXor},   {Option::Or, evaluateOr},
+    {Option::Timer, evaluateTimer}, {Option::Goal, evaluateGoal},
+};
+
+void evaluateBox(MachineContext& game, int i, Inputs in) {
+  Platform& p = game.level.platforms[i];
+  for (const BoxType& t : kAlone)
+    if (hasOption(p, t.option)) return t.evaluate(game, i, in);
+
+  bool matched = false;
+  if (hasOption(p, Option::Counter)) {
+    evaluateCounter(game, i, in);
+    matched = true;
+  } else if (!hasOption(p, Option::Xor) && !hasOption(p, Option::StayOn) && !hasOption(p, Option::Goal)) {
+    p.on = kFalse;  // gates hold their output only while an input keeps it
+  }
+  for (const BoxType& t : kGates) {
+    if (!hasOption(p, t.option)) continue;
+    t.evaluate(game, i, in);
+    matched = true;
+  }
+  // Goal boxes are 20 x 20, every other box that gets here 61 x 11.
+  const bool goal = hasOption(p, Option::Goal);
+  p.w = goal ? 20 : 61;
+  p.h = goal ? 20 : 11;
+  if (!matched) evaluateInverter(game, i, in);
+}
+
+// ---- wires ----
 
 bool hasSelectedEnd(const Wire& w) { return w.ptflag[0] || w.ptflag[1]; }
 
@@ -22,9 +180,126 @@ void drive(Wire& wire, int e) {
   wire.pulse = 2;
 }
 
+// Does object p move with the mouse or a carrier (so the wire tied to it moves too)?
 bool movesWith(const MachineContext& game, int p) {
   const Platform& q = game.level.platforms[p];
   return q.inuse && (q.hasattached || p == game.selection.selplatform || q.selected);
+}
+
+// The port rules: what end e of wire w does with what it is tied to. Each answers whether
+// that moves with the selection or a carrier.
+
+// An object's regular port: an output drives the wire while the object is on; a logic box's
+// input receives a token; a machine's input takes the signal from the first wire of the
+// frame that reaches it.
+bool tieToPort(MachineContext& game, Wire& wire, int e, int p) {
+  Level& level = game.level;
+  Platform& target = level.platforms[p];
+  if (wire.portstate[2 + e] == 1) wire.portstate[2 + e] = 0;
+  const PortKind kind = portKind(game, p);
+  if (kind == PortKind::Output && target.on) drive(wire, e);
+  if (wire.portstate[2 + e] == -1) wire.portstate[2 + e] = 0;
+  if (kind == PortKind::Input) {
+    if (target.kind == Kind::LogicBox) {
+      addOption(level, p, optionToken(wire.signal > 0 ? Option::TrueInput : Option::FalseInput));
+      wire.portstate[2 + e] = -1;
+    } else if (target.latch < 1) {
+      wire.portstate[2 + e] = -1;
+      target.on = toFlag(wire.signal > 0);
+      target.latch = 1;
+    }
+  }
+  return movesWith(game, p);
+}
+
+// An object's second port: a piston's head ORs every wire that reaches it; any other second
+// port (a logic box's output) drives the wire while the object is on.
+bool tieToSecondPort(MachineContext& game, Wire& wire, int e, int p) {
+  Platform& target = game.level.platforms[p];
+  if (target.kind == Kind::Hydraulic) {
+    if (target.latch < 1) {
+      target.on = toFlag(wire.signal > 0);
+      target.latch = 1;
+    }
+    if (!target.on && wire.signal > 0) {
+      target.on = kTrue;
+      target.latch = 1;
+    }
+  } else {
+    if (wire.portstate[2 + e] == 1) wire.portstate[2 + e] = 0;
+    if (target.on) drive(wire, e);
+  }
+  return movesWith(game, p);
+}
+
+// End k of another wire q: the weaker of the two takes the stronger one's signal, one step
+// weaker.
+bool tieToWireEnd(MachineContext& game, Wire& wire, int e, int q, int k) {
+  Wire& other = game.level.wires[q];
+  if (other.signal < wire.signal) {
+    other.signal = static_cast<int16_t>(wire.signal - 1);
+    other.portstate[k] = other.signal;
+    other.portstate[1 - k] = static_cast<int16_t>(other.signal - 1);
+    other.pulse = 2;
+  } else {
+    wire.signal = static_cast<int16_t>(other.signal - 1);
+    wire.portstate[e] = wire.signal;
+    wire.portstate[1 - e] = static_cast<int16_t>(wire.signal - 1);
+    wire.pulse = 2;
+  }
+  return q == game.selection.selwire || hasSelectedEnd(other);
+}
+
+// What an end's link code ties it to.
+enum class Tie : uint8_t { Port, SecondPort, Nothing, WireEnd0, WireEnd1 };
+Tie tieOf(int link) {
+  if (link < kLinkSecondPort) return Tie::Port;
+  if (link < 2 * kLinkSecondPort) return Tie::SecondPort;
+  if (link >= kLinkWireEnd1) return Tie::WireEnd1;
+  if (link >= kLinkWireEnd0) return Tie::WireEnd0;
+  return Tie::Nothing;  // the old third block of codes: kept, never acted on
+}
+
+// End e of wire w for one frame: notices a move, lets go of what is gone and applies the
+// port rule of its tie. True when what it is tied to moves with the selection or a carrier.
+bool updateWireEnd(MachineContext& game, int w, int e) {
+  Level& level = game.level;
+  Wire& wire = level.wires[w];
+  if (wire.px[e] != wire.lastpx[e] || wire.py[e] != wire.lastpy[e]) {
+    wire.lastpx[e] = wire.px[e];
+    wire.lastpy[e] = wire.py[e];
+    if (w != game.selection.selwire && !wire.dirty && !hasSelectedEnd(wire)) invalidateStaticLayer(game, 2);
+    wire.dirty = kTrue;
+    wire.redraw = 15;
+  }
+  if (wire.ptflag[e] && !game.selection.multiselect) wire.ptflag[e] = 0;
+  if ((wire.px[e] == -1 && wire.py[e] == -1) || wire.ptlink[e] < 0) return false;
+
+  int16_t& link = wire.ptlink[e];
+  const Tie tie = tieOf(link);
+  if (tie == Tie::Port || tie == Tie::SecondPort || tie == Tie::Nothing) {
+    const int p = link % kPlatformRows;
+    if (p < kPalettePreviewRow && !level.platforms[p].inuse) {
+      link = kLinkNone;  // the object is gone: the end comes free
+      return false;
+    }
+  }
+  switch (tie) {
+    case Tie::Port: return tieToPort(game, wire, e, link);
+    case Tie::SecondPort: return tieToSecondPort(game, wire, e, link - kLinkSecondPort);
+    case Tie::WireEnd0:
+    case Tie::WireEnd1: {
+      const int k = tie == Tie::WireEnd1 ? 1 : 0;
+      const int q = link - (k ? kLinkWireEnd1 : kLinkWireEnd0);
+      if (!level.wires[q].inuse) {
+        link = kLinkNone;
+        return false;
+      }
+      return tieToWireEnd(game, wire, e, q, k);
+    }
+    case Tie::Nothing: break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -41,134 +316,22 @@ PortKind portKind(const MachineContext& game, int i) {
     case Kind::Trampoline:
       return PortKind::Input;
     case Kind::LogicBox:
-      return hasOption(p, "*pushbutton") ? PortKind::Output : PortKind::Input;
+      return hasOption(p, Option::PushButton) ? PortKind::Output : PortKind::Input;
     default:
       return PortKind::None;
   }
 }
 
 void updateLogicBox(MachineContext& game, int i) {
-  Platform& p = game.level.platforms[i];
-  const bool trueIn = hasOption(p, kTrueInput);
-  const bool falseIn = hasOption(p, kFalseInput);
-  const auto removeInputs = [&p] {
-    removeOption(p, kFalseInput);
-    removeOption(p, kTrueInput);
-  };
-
-  if (hasOption(p, "*buffer")) {
-    // The output follows the input once it has disagreed for `param` frames in a row.
-    const int target = trueIn && !falseIn ? 1 : 0;
-    if (p.state != target) {
-      p.count -= 1;
-      if (p.count < 1) {
-        p.count = p.param;
-        p.state = target;
-      }
-    } else {
-      p.count = p.param;
-    }
-    p.on = toFlag(p.state == 1);
-    removeInputs();
-    return;
-  }
-
-  if (hasOption(p, "*pushbutton")) {
-    if (p.count > 0) {
-      p.count -= 1;
-      if (p.count < 1) p.on = kFalse;
-    }
-    removeInputs();
-    return;
-  }
-
-  const bool counter = hasOption(p, "*counter");
-  bool matched = false;
-  if (counter) {
-    matched = true;
-    if (!hasOption(p, "*stayon")) p.on = kFalse;
-    bool redraw = false;
-    if (p.count != 0) {
-      p.count += 1;
-      if (p.count >= p.param) {
-        p.count = 0;
-        p.state = 0;
-      }
-      p.on = kTrue;
-    } else if (hasOption(p, "*cnt")) {
-      const int32_t before = p.state;
-      p.state = countOption(p, kTrueInput);
-      if (p.state >= p.power) {
-        p.count = 1;
-        p.on = kTrue;
-      }
-      redraw = p.state != before || p.count == 1;
-    } else if (hasOption(p, "*enable")) {
-      if (!trueIn) {
-        p.state += 1;
-        if (p.state >= p.power) p.count = 1;
-        removeOption(p, "*enable");
-        redraw = true;
-      }
-    } else if (trueIn) {
-      addOption(p, "*enable");
-    }
-    if (redraw) markRowRedraw(game, i);
-  }
-
-  const bool xr = hasOption(p, "*xr");
-  if (!counter && !xr && !hasOption(p, "*stayon") && !hasOption(p, "*goal") && !hasOption(p, "*pushbutton"))
-    p.on = kFalse;
-
-  if (hasOption(p, "*and")) {
-    matched = true;
-    if (trueIn && !falseIn) p.on = kTrue;
-  }
-  if (xr) {
-    matched = true;
-    p.on = toFlag(countOption(p, kTrueInput) % 2 == 1);
-  }
-  if (hasOption(p, "*or")) {
-    matched = true;
-    if (trueIn) p.on = kTrue;
-  }
-  if (hasOption(p, "*timer")) {
-    matched = true;
-    if (p.state == 0 && p.count == 0 && p.param > 0) p.count = 1;  // the off phase starts
-    if (p.count > 0 && (trueIn || !hasOption(p, "*req"))) {
-      p.count += 1;
-      if (p.count > p.param) p.count = 0;
-      markRowRedraw(game, i);
-    }
-    if (p.count == 0) {
-      p.on = kTrue;
-      p.state += 1;
-      if (p.state > p.power) p.state = 0;
-    }
-  }
-  if (hasOption(p, "*goal")) {
-    matched = true;
-    if (game.loop.settlecount <= 0 && trueIn) {
-      p.on = kTrue;
-      if (game.loop.mode == Mode::Game) requestCompletion(game.loop);
-      else if (game.loop.mode == Mode::GameEdit) game.loop.goalreachededit = kTrue;
-    }
-    p.w = p.h = 20;
-  } else {
-    p.w = 61;
-    p.h = 11;
-  }
-  if (!matched) {
-    // An inverter: on without a true input.
-    if (!hasOption(p, "*stayon")) p.on = kTrue;
-    if (trueIn) p.on = kFalse;
-  }
-  removeInputs();
+  const Platform& p = game.level.platforms[i];
+  evaluateBox(game, i, Inputs{p.trueinputs > 0, p.falseinputs > 0});
+  // The inputs of this frame are used up.
+  removeOption(game.level, i, optionToken(Option::FalseInput));
+  removeOption(game.level, i, optionToken(Option::TrueInput));
 }
 
 void updateWire(MachineContext& game, int w) {
-  Level& level = game.level;
-  Wire& wire = level.wires[w];
+  Wire& wire = game.level.wires[w];
   if (w != kPalettePreviewRow && (game.loop.speed < 0 || game.loop.levelcomplete || !wire.inuse)) return;
 
   if (wire.signal > 0) wire.signal = static_cast<int16_t>(std::max(0, roundToInt(wire.signal * 0.75 - 3)));
@@ -186,85 +349,8 @@ void updateWire(MachineContext& game, int w) {
   }
 
   bool moved = false;
-  for (int e = 0; e < 2; ++e) {
-    if (wire.px[e] != wire.lastpx[e] || wire.py[e] != wire.lastpy[e]) {
-      wire.lastpx[e] = wire.px[e];
-      wire.lastpy[e] = wire.py[e];
-      if (w != game.selection.selwire && !wire.dirty && !hasSelectedEnd(wire)) invalidateStaticLayer(game, 2);
-      wire.dirty = kTrue;
-      wire.redraw = 15;
-    }
-    if (wire.ptflag[e] && !game.selection.multiselect) wire.ptflag[e] = 0;
-    if ((wire.px[e] == -1 && wire.py[e] == -1) || wire.ptlink[e] < 0) continue;
-
-    int16_t& link = wire.ptlink[e];
-    if (link < kLinkWireEnd0) {
-      const int p = link % kPlatformRows;
-      if (p < kPalettePreviewRow && !level.platforms[p].inuse) {
-        link = kLinkNone;  // the object is gone: the end comes free
-        continue;
-      }
-    }
-
-    if (link < kLinkSecondPort) {
-      const int p = link;
-      Platform& target = level.platforms[p];
-      moved = moved || movesWith(game, p);
-      if (wire.portstate[2 + e] == 1) wire.portstate[2 + e] = 0;
-      const PortKind kind = portKind(game, p);
-      if (kind == PortKind::Output && target.on) drive(wire, e);
-      if (wire.portstate[2 + e] == -1) wire.portstate[2 + e] = 0;
-      if (kind == PortKind::Input) {
-        if (target.kind == Kind::LogicBox) {
-          addOption(target, wire.signal > 0 ? kTrueInput : kFalseInput);
-          wire.portstate[2 + e] = -1;
-        } else if (target.latch < 1) {
-          // The first wire of the frame into a machine's port decides it.
-          wire.portstate[2 + e] = -1;
-          target.on = toFlag(wire.signal > 0);
-          target.latch = 1;
-        }
-      }
-    } else if (link < 2 * kLinkSecondPort) {
-      const int p = link - kLinkSecondPort;
-      Platform& target = level.platforms[p];
-      moved = moved || movesWith(game, p);
-      if (target.kind == Kind::Hydraulic) {
-        // A piston's head port ORs every wire that reaches it.
-        if (target.latch < 1) {
-          target.on = toFlag(wire.signal > 0);
-          target.latch = 1;
-        }
-        if (!target.on && wire.signal > 0) {
-          target.on = kTrue;
-          target.latch = 1;
-        }
-      } else {
-        if (wire.portstate[2 + e] == 1) wire.portstate[2 + e] = 0;
-        if (target.on) drive(wire, e);
-      }
-    } else if (link >= kLinkWireEnd0) {
-      const int k = link >= kLinkWireEnd1 ? 1 : 0;
-      const int q = link - (k ? kLinkWireEnd1 : kLinkWireEnd0);
-      Wire& other = level.wires[q];
-      if (!other.inuse) {
-        link = kLinkNone;
-        continue;
-      }
-      moved = moved || q == game.selection.selwire || hasSelectedEnd(other);
-      if (other.signal < wire.signal) {
-        other.signal = static_cast<int16_t>(wire.signal - 1);
-        other.portstate[k] = other.signal;
-        other.portstate[1 - k] = static_cast<int16_t>(other.signal - 1);
-        other.pulse = 2;
-      } else {
-        wire.signal = static_cast<int16_t>(other.signal - 1);
-        wire.portstate[e] = wire.signal;
-        wire.portstate[1 - e] = static_cast<int16_t>(wire.signal - 1);
-        wire.pulse = 2;
-      }
-    }
-  }
+  for (int e = 0; e < 2; ++e) moved = updateWireEnd(game, w, e) || moved;
+  // A wire whose ends move is drawn with the moving objects, not on the static layer.
   if (moved != (wire.dirty != 0)) {
     wire.dirty = toFlag(moved);
     markWireRedraw(game, w);
@@ -275,7 +361,7 @@ void pressPushButton(MachineContext& game, int i) {
   MachineState& m = game.machines;
   if (i == m.pushbutton) return;
   Platform& p = game.level.platforms[i];
-  p.on = hasOption(p, "*togg") ? toFlag(!p.on) : kTrue;
+  p.on = hasOption(p, Option::Toggle) ? toFlag(!p.on) : kTrue;
   m.pushbutton = static_cast<int16_t>(i);
   game.loop.pushbuttonhold = -1;
   markRowRedraw(game, i);
@@ -285,7 +371,7 @@ void releasePushButtonMouse(MachineContext& game) {
   MachineState& m = game.machines;
   if (m.pushbutton < 0) return;
   Platform& p = game.level.platforms[m.pushbutton];
-  if (!hasOption(p, "*togg")) p.count = 15;
+  if (!hasOption(p, Option::Toggle)) p.count = 15;
   game.loop.pushbuttonhold = static_cast<int16_t>(game.loop.speed * 5 + 17);
 }
 
@@ -297,7 +383,7 @@ void handleLogicBoxKeys(MachineContext& game, Host& host) {
   Platform& p = game.level.platforms[sel];
   if (!p.inuse || p.kind != Kind::LogicBox) return;
   for (int k = 1; k <= 9; ++k) {
-    if (host.keyDown(static_cast<Key>(static_cast<int>(Key::D0) + k))) p.options = std::string(kLogicTypeKeys[k - 1]);
+    if (host.keyDown(static_cast<Key>(static_cast<int>(Key::D0) + k))) setOptions(game.level, sel, kLogicTypeKeys[k - 1]);
   }
 }
 

@@ -55,7 +55,7 @@ int positiveMod(int a, int m) { return ((a % m) + m) % m; }
 void drawBeltDots(RenderContext& game, Surface& s, int index) {
   const Platform& p = game.level.platforms[index];
   const LevelInfo& info = game.level.info;
-  const bool clockwise = hasOption(p, "*clockwise");
+  const bool clockwise = hasOption(p, Option::Clockwise);
   const double d = clockwise ? 1 : -1;
   const double ox = clockwise ? 0 : p.w, oy = clockwise ? 0 : p.h;
   int phase = 0;
@@ -88,7 +88,7 @@ void drawConveyorArrows(RenderContext& game, int index, bool toStatic, double sx
   if (!(p.w > 10 && p.h > 10 && p.playerplaced)) return;
   Surface& s = surfaceFor(game, toStatic && game.redraw.staticOn);
   const Sprites& sp = game.render.sprites;
-  const bool clockwise = hasOption(p, "*clockwise");
+  const bool clockwise = hasOption(p, Option::Clockwise);
   const int u = clockwise ? 0 : 20, v = clockwise ? 10 : 30;
   const Surface& pic = sp.at(slot::kConveyorArrows);
   const Surface& mask = sp.at(slot::kConveyorArrows + 1);
@@ -204,11 +204,12 @@ void drawMachine(RenderContext& game, int index, bool toStatic, double sx, doubl
   }
 }
 
-// The type label of a plain logic box: the inverter has none of the type words.
+// The type label of a plain logic box, in the order of the label pictures; the inverter has
+// none of these types.
 int logicLabelSlot(const Platform& p) {
-  static constexpr std::string_view kWords[] = {"*and", "*or", "*xr", "*counter", "*timer", "*buffer"};
+  static constexpr Option kTypes[] = {Option::And, Option::Or, Option::Xor, Option::Counter, Option::Timer, Option::Buffer};
   for (int k = 0; k < 6; ++k)
-    if (hasOption(p, kWords[k])) return slot::kLogicLabels + 1 + k;
+    if (hasOption(p, kTypes[k])) return slot::kLogicLabels + 1 + k;
   return slot::kLogicLabels;
 }
 
@@ -219,11 +220,11 @@ void drawLogicBox(RenderContext& game, int index, bool toStatic, double sx, doub
   if (index == kPalettePreviewRow) sx -= 20;
   Surface& s = surfaceFor(game, toStatic);
   const Sprites& sp = game.render.sprites;
-  if (hasOption(p, "*goal")) {
+  if (hasOption(p, Option::Goal)) {
     maskedSprite(s, sp, sx - 5, sy - 5, p.on ? slot::kGoalOn : slot::kGoalOff, slot::kGoalMask);
     return;
   }
-  if (hasOption(p, "*pushbutton")) {
+  if (hasOption(p, Option::PushButton)) {
     maskedSprite(s, sp, sx, sy, p.on ? slot::kPushButtonOn : slot::kPushButtonOff, slot::kPushButtonMask);
     if (selected) s.box(pix(sx), pix(sy), pix(sx + 30), pix(sy + 30), rgb(10, 10, 100), Pen{3});
     return;
@@ -234,8 +235,8 @@ void drawLogicBox(RenderContext& game, int index, bool toStatic, double sx, doub
   // The bar: on, or how far a counter or a timer has got.
   double r = -1;
   if (p.on) r = 1;
-  else if (hasOption(p, "*counter") && p.power > 0 && p.power >= p.state) r = static_cast<double>(p.state) / p.power;
-  else if (hasOption(p, "*timer") && p.param > 0 && p.param >= p.count) r = static_cast<double>(p.count) / p.param;
+  else if (hasOption(p, Option::Counter) && p.power > 0 && p.power >= p.state) r = static_cast<double>(p.state) / p.power;
+  else if (hasOption(p, Option::Timer) && p.param > 0 && p.param >= p.count) r = static_cast<double>(p.count) / p.param;
   if (r >= 0) {
     const int right = pix(qx + 13 + r * 34);
     s.box(qx + 13, qy + 1, right, qy + 9, rgb(200, 150, 150), Pen{}, Fill{FillStyle::Solid, rgb(255, 200, 200)});
@@ -250,8 +251,9 @@ void drawLabel(RenderContext& game, int index, bool toStatic, double sx, double 
   const Platform& p = game.level.platforms[index];
   Surface& s = surfaceFor(game, toStatic);
   const double size = p.power / 300.0 * 60 + 6;
-  s.drawText(pix(sx + 1), pix(sy + 1), p.text, rgb(220, 220, 220), size);
-  s.drawText(pix(sx), pix(sy), p.text, p.color, size);
+  const std::string& caption = game.level.strings[index].text;
+  s.drawText(pix(sx + 1), pix(sy + 1), caption, rgb(220, 220, 220), size);
+  s.drawText(pix(sx), pix(sy), caption, p.color, size);
   if (game.loop.mode == Mode::MapEdit)
     maskedSprite(s, game.render.sprites, sx, sy, slot::kLabelMarker, slot::kLabelMarker + 1);
 }
@@ -309,9 +311,9 @@ int tileSetOf(Kind k) {
   }
 }
 
-void fillTexture(RenderContext& game, Platform& p) {
-  p.texture.clear();
-  for (int k = 0; k < kTextureDigits; ++k) p.texture += static_cast<char>('0' + floorInt(game.render.looks.rnd() * 3));
+void fillTexture(RenderContext& game, std::string& texture) {
+  texture.clear();
+  for (int k = 0; k < kTextureDigits; ++k) texture += static_cast<char>('0' + floorInt(game.render.looks.rnd() * 3));
 }
 
 int digitAt(const std::string& t, int pos1) {  // pos1 counts from 1
@@ -333,9 +335,9 @@ int pushArrowFrame(double dx, double dy) {
 
 int chooseVariant(RenderContext& game, int index, double i, double j) {
   if (index < 0 || index >= kPlatformRows) return 0;
-  Platform& p = game.level.platforms[index];
-  if (p.texture.empty()) fillTexture(game, p);
-  const std::string& t = p.texture;
+  const Platform& p = game.level.platforms[index];
+  std::string& t = game.level.strings[index].texture;
+  if (t.empty()) fillTexture(game, t);
   const bool playerEdit = playerPlacedInEdit(game, p);
   switch (p.kind) {
     case Kind::Solid:

@@ -67,7 +67,7 @@ bool portAnchor(const RenderContext& game, int w, int e, double& ax, double& ay)
   if (p.kind == Kind::Hydraulic) {
     ax = second ? x + p.dx + 10 : x + 10;
     ay = second ? y + p.dy + 10 : y + 10;
-  } else if (p.kind == Kind::LogicBox && !hasOption(p, "*pushbutton")) {
+  } else if (p.kind == Kind::LogicBox && !hasOption(p, Option::PushButton)) {
     ax = second ? x + pw - 11 : x;
     ay = y;
   }
@@ -175,8 +175,8 @@ void drawPortMarkers(RenderContext& game, int i) {
   const RenderState& r = game.render;
   if (sx + p.w < 0 || sy + p.h < 0 || sx > game.view.drawwidth || sy > game.view.drawheight) return;
   const bool logic = p.kind == Kind::LogicBox;
-  const bool pushbutton = logic && hasOption(p, "*pushbutton");
-  const bool goal = logic && hasOption(p, "*goal");
+  const bool pushbutton = logic && hasOption(p, Option::PushButton);
+  const bool goal = logic && hasOption(p, Option::Goal);
   if (game.loop.mode == Mode::GameEdit) {
     if (goal) return;
     // Whether the object is clear of every no-build area, asked again every other frame.

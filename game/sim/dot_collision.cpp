@@ -87,7 +87,7 @@ void respond(Dot& d, const Platform& p, Side side, double r) {
   const bool trampoline = p.kind == Kind::Trampoline && isEffective(p);
   const bool conveyor = p.kind == Kind::Conveyor;
   const bool belt = conveyor && isEffective(p);
-  const bool clockwise = conveyor && hasOption(p, "*clockwise");
+  const bool clockwise = conveyor && hasOption(p, Option::Clockwise);
   const double dir = clockwise ? 1 : -1;
   const double keep = 1 - d.friction / 100.0;
   const double bounce = d.bounce;
@@ -235,7 +235,7 @@ bool pointInPlatform(const Platform& p, double px, double py, bool withrange) {
   bool inside;
   switch (p.kind) {
     case Kind::LogicBox:
-      if (hasOption(p, "*pushbutton"))
+      if (hasOption(p, Option::PushButton))
         inside = x < px && px < x + w && y < py && py < y + h;
       else
         inside = x - 5 < px && px < x - 5 + w && y - 5 < py && py < y - 5 + h;

@@ -30,8 +30,8 @@ TEST(PlatformAllocation, FillsTheRowWithDefaults) {
   auto game = makeGame();
   Platform& stale = game->level.platforms[0];
   stale.kind = Kind::Fan;
-  stale.options = "*clockwise";
-  stale.text = "old";
+  setOptions(game->level, 0, "*clockwise");
+  game->level.strings[0].text = "old";
   stale.attachedto = 7;
   stale.selected = kTrue;
   const int i = createPlatform(*game, 10, 20, 30, 40);
@@ -40,8 +40,9 @@ TEST(PlatformAllocation, FillsTheRowWithDefaults) {
   EXPECT_EQ(p.inuse, kTrue);
   EXPECT_EQ(p.fresh, kTrue);
   EXPECT_EQ(p.kind, Kind::Solid);
-  EXPECT_EQ(p.options, "");
-  EXPECT_EQ(p.text, "");
+  EXPECT_EQ(game->level.strings[i].options, "");
+  EXPECT_EQ(p.opts, 0u);
+  EXPECT_EQ(game->level.strings[i].text, "");
   EXPECT_EQ(p.attachedto, -1);
   EXPECT_EQ(p.selected, kFalse);
   EXPECT_FLOAT_EQ(p.lastx, 10);
@@ -110,7 +111,7 @@ class ResetLevel : public ::testing::Test {
     }
     level.platforms[1].kind = Kind::Hydraulic;
     level.platforms[2].kind = Kind::LogicBox;
-    level.platforms[2].options = "*goal*^False";
+    setOptions(level, 2, "*goal*^False");
     level.platforms[2].onstart = kTrue;
     level.highestplatform = 2;
     level.wires[4].inuse = kTrue;
@@ -173,19 +174,53 @@ TEST(RemovePlayerPlaced, FreesOnlyThePlayersRows) {
 }
 
 TEST(OptionTokens, AreCaseSensitiveSubstrings) {
-  Platform p;
-  p.options = "*stayon*pulse*stayon";
-  EXPECT_TRUE(hasOption(p, "*pulse"));
-  EXPECT_FALSE(hasOption(p, "*Pulse"));
-  EXPECT_FALSE(hasOption(p, ""));
-  EXPECT_EQ(countOption(p, "*stayon"), 2);
-  EXPECT_EQ(countOption(p, ""), 0);
-  addOption(p, "*^True");
-  EXPECT_EQ(p.options, "*stayon*pulse*stayon*^True");
-  removeOption(p, "*stayon");
-  EXPECT_EQ(p.options, "*pulse*^True");
-  removeOption(p, "");
-  EXPECT_EQ(p.options, "*pulse*^True");
+  Level level;
+  setOptions(level, 0, "*stayon*pulse*stayon");
+  EXPECT_TRUE(hasOption(level, 0, "*pulse"));
+  EXPECT_FALSE(hasOption(level, 0, "*Pulse"));
+  EXPECT_FALSE(hasOption(level, 0, ""));
+  EXPECT_EQ(countOption(level, 0, "*stayon"), 2);
+  EXPECT_EQ(countOption(level, 0, ""), 0);
+  addOption(level, 0, "*^True");
+  EXPECT_EQ(level.strings[0].options, "*stayon*pulse*stayon*^True");
+  removeOption(level, 0, "*stayon");
+  EXPECT_EQ(level.strings[0].options, "*pulse*^True");
+  removeOption(level, 0, "");
+  EXPECT_EQ(level.strings[0].options, "*pulse*^True");
+}
+
+// The rules read a row's options through its bits and input counts: after any change of the
+// text they must say exactly what a search of the text says.
+TEST(OptionTokens, BitsAndInputCountsFollowTheText) {
+  Level level;
+  const auto agrees = [&level](const char* step) {
+    const Platform& p = level.platforms[0];
+    for (int k = 0; k < kOptionCount; ++k) {
+      const auto o = static_cast<Option>(k);
+      EXPECT_EQ(hasOption(p, o), hasOption(level, 0, optionToken(o))) << step << ": " << optionToken(o);
+    }
+    EXPECT_EQ(p.trueinputs, countOption(level, 0, "*^True")) << step;
+    EXPECT_EQ(p.falseinputs, countOption(level, 0, "*^False")) << step;
+  };
+  setOptions(level, 0, "*order*counter*cnt");  // an unknown token holding "*or"
+  agrees("set");
+  EXPECT_TRUE(hasOption(level.platforms[0], Option::Or));
+  addOption(level, 0, "*^True");
+  addOption(level, 0, "*^True");
+  addOption(level, 0, "*^False");
+  agrees("inputs added");
+  EXPECT_EQ(level.platforms[0].trueinputs, 2);
+  addOption(level, 0, "*xr*goal");  // not one known token: read afresh
+  agrees("two tokens at once");
+  removeOption(level, 0, "*^True");
+  agrees("lit inputs removed");
+  setOptions(level, 0, "*a*^Truend");  // taking the input out joins "*a" and "nd"
+  removeOption(level, 0, "*^True");
+  agrees("a token formed by a removal");
+  EXPECT_TRUE(hasOption(level.platforms[0], Option::And));
+  setOptions(level, 0, "");
+  agrees("cleared");
+  EXPECT_EQ(level.platforms[0].opts, 0u);
 }
 
 TEST(Effectiveness, ActsWhenInactiveEqualsOn) {

@@ -71,9 +71,9 @@ void fillEverySavedField(Game& game) {
   p.param = 45;
   p.count = 6;
   p.on = kTrue;
-  p.options = "*stayon*pulse";
+  setOptions(level, 17, "*stayon*pulse");
   p.inactive = kTrue;
-  p.text = "Ratio: 3:1 to go";
+  level.strings[17].text = "Ratio: 3:1 to go";
   p.color = rgb(200, 100, 50);
   p.hasattached = kTrue;
   level.platforms[4].inuse = kTrue;
@@ -153,9 +153,10 @@ TEST(MapFile, EverySavedFieldSurvivesAWriteAndALoad) {
   EXPECT_EQ(q.countstart, p.count);
   EXPECT_EQ(q.on, p.on);
   EXPECT_EQ(q.onstart, p.on);
-  EXPECT_EQ(q.options, p.options);
+  EXPECT_EQ(game->level.strings[17].options, saved->level.strings[17].options);
+  EXPECT_EQ(q.opts, p.opts);
   EXPECT_EQ(q.inactive, p.inactive);
-  EXPECT_EQ(q.text, p.text);
+  EXPECT_EQ(game->level.strings[17].text, saved->level.strings[17].text);
   EXPECT_EQ(q.color, p.color);
   EXPECT_EQ(q.hasattached, p.hasattached);
   EXPECT_EQ(game->level.highestplatform, 17);
@@ -246,7 +247,8 @@ TEST(MapFile, NewMapInTheEditorWritesAndLoadsTheTemplate) {
   EXPECT_EQ(level.platforms[1].kind, Kind::Button);
   EXPECT_EQ(level.platforms[1].power, 10);
   EXPECT_EQ(level.platforms[2].kind, Kind::LogicBox);
-  EXPECT_EQ(level.platforms[2].options, "*goal*^False");
+  EXPECT_EQ(level.strings[2].options, "*goal*^False");
+  EXPECT_EQ(level.platforms[2].falseinputs, 1);
   EXPECT_EQ(level.platforms[2].state, 12);
   EXPECT_EQ(level.platforms[3].inuse, kFalse);
   EXPECT_EQ(level.highestplatform, 2);
@@ -339,12 +341,12 @@ TEST(MapFile, LabelColonsAreEscapedAndRestored) {
   Platform& p = game->level.platforms[0];
   p.inuse = kTrue;
   p.kind = Kind::Label;
-  p.text = "a:b::c:";
+  game->level.strings[0].text = "a:b::c:";
   const std::string text = levelText(*game);
   EXPECT_NE(text.find(":a$$$*$b$$$*$$$$*$c$$$*$:"), std::string::npos);
   auto back = makeGame();
   loadLevelText(*back, text, "l.physm");
-  EXPECT_EQ(back->level.platforms[0].text, "a:b::c:");
+  EXPECT_EQ(back->level.strings[0].text, "a:b::c:");
 }
 
 TEST(MapFile, RealLineBreaksReadTheSameAsSeparators) {
@@ -491,11 +493,11 @@ TEST(MapFile, LoadingForgetsThePreviousLevelsRunTimeMarks) {
   auto game = makeGame();
   game->level.wires[0].playerplaced = kTrue;
   game->level.platforms[0].playerplaced = kTrue;
-  game->level.platforms[0].texture = "012";
+  game->level.strings[0].texture = "012";
   loadLevelText(*game, kNewMapTemplate, "n.physm");
   EXPECT_EQ(game->level.wires[0].playerplaced, kFalse);
   EXPECT_EQ(game->level.platforms[0].playerplaced, kFalse);
-  EXPECT_EQ(game->level.platforms[0].texture, "");
+  EXPECT_EQ(game->level.strings[0].texture, "");
   EXPECT_EQ(game->level.platforms[0].fresh, kTrue);
   EXPECT_NE(levelText(*game).find("#wire$&!0:0:1:"), std::string::npos);
 }

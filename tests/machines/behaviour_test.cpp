@@ -50,7 +50,7 @@ TEST_F(Behaviours, AButtonFillsThenSoundsFullOnce) {
 
 TEST_F(Behaviours, StayOnKeepsAButtonPressedUntilAReset) {
   place(0, Kind::Button);
-  row(0).options = "*stayon";
+  setOptions(game->level, 0, "*stayon");
   row(0).count = 10;
   updateBehaviour(*game, 0);
   for (int k = 0; k < 5; ++k) updateBehaviour(*game, 0);
@@ -61,7 +61,7 @@ TEST_F(Behaviours, StayOnKeepsAButtonPressedUntilAReset) {
 
 TEST_F(Behaviours, PulsingInAreasReactToChangesOnly) {
   place(0, Kind::InArea, 0, 0, 100, 100);
-  row(0).options = "*pulse";
+  setOptions(game->level, 0, "*pulse");
   row(0).power = 2;
   row(0).param = 0;
   std::string seen;

@@ -10,11 +10,11 @@ class LogicBoxes : public test::MachineLevel {
  protected:
   // Evaluates box 0 once with `lit` true and `unlit` false inputs; returns its `on`.
   bool evaluate(int lit, int unlit) {
-    for (int k = 0; k < lit; ++k) addOption(row(0), "*^True");
-    for (int k = 0; k < unlit; ++k) addOption(row(0), "*^False");
+    for (int k = 0; k < lit; ++k) addOption(game->level, 0, "*^True");
+    for (int k = 0; k < unlit; ++k) addOption(game->level, 0, "*^False");
     updateLogicBox(*game, 0);
-    EXPECT_FALSE(hasOption(row(0), "*^True"));
-    EXPECT_FALSE(hasOption(row(0), "*^False"));
+    EXPECT_FALSE(hasOption(game->level, 0, "*^True"));
+    EXPECT_FALSE(hasOption(game->level, 0, "*^False"));
     return row(0).on != 0;
   }
   // Runs box 0 for as many frames as `inputs` has entries (1 = a lit input), and returns
@@ -49,35 +49,40 @@ TEST_F(LogicBoxes, StayOnLatchesAndAnInverterLatchesOff) {
   EXPECT_EQ(pattern(".1.."), "1000");
 }
 
-TEST_F(LogicBoxes, TimerCyclesOffThenOn) {
-  logic(0, "*timer");
-  row(0).power = 3;
-  row(0).param = 4;
-  row(0).count = 0;
-  EXPECT_EQ(pattern("..............").substr(0, 14), "00011110001111");
-  logic(0, "*timer");
-  row(0).param = 0;
-  EXPECT_EQ(pattern("...."), "1111");
-}
-
-TEST_F(LogicBoxes, TimerThatRequiresItsInputWaitsForIt) {
-  logic(0, "*timer*req");
-  row(0).power = 3;
-  row(0).param = 4;
-  row(0).count = 0;
-  EXPECT_EQ(pattern(".........."), "0000000000");
-  EXPECT_EQ(pattern("11111111111111"), "00011110001111");
-}
-
-TEST_F(LogicBoxes, IterateCounterCountsWholePulses) {
-  logic(0, "*counter");
-  row(0).power = 3;
-  row(0).param = 3;
-  row(0).count = 0;
-  // One long pulse counts once; the third completed pulse starts the output.
-  EXPECT_EQ(pattern("1111.1.1.").substr(0, 9), "000000000");
-  EXPECT_EQ(row(0).state, 3);
-  EXPECT_EQ(pattern("...."), "1100");
+// Timers, counters and buffers run on their numbers frame by frame: the box's output for a
+// run of inputs ('1' a lit input, '0' an unlit one, '.' none), from a reset.
+TEST_F(LogicBoxes, TimedBoxesFollowTheirPatterns) {
+  struct Case {
+    const char* name;
+    const char* options;
+    int power, param, count;
+    const char* inputs;
+    const char* output;
+    int state;  // the box's state afterwards, -1 = not checked
+  };
+  const Case cases[] = {
+      // Off for param - 1 frames, then on for power + 1.
+      {"timer", "*timer", 3, 4, 0, "..............", "00011110001111", -1},
+      {"timer without an off time", "*timer", 3, 0, 0, "....", "1111", -1},
+      // Once its off phase begins it only counts on while an input is lit.
+      {"timer that requires its input", "*timer*req", 3, 4, 0, "..........11111111111111",
+       "000000000000011110001111", -1},
+      // One long pulse counts once; the third completed pulse starts the output.
+      {"iterate counter", "*counter", 3, 3, 0, "1111.1.1.....", "0000000001100", -1},
+      {"iterate counter's count", "*counter", 3, 3, 0, "1111.1.1.", "000000000", 3},
+      // The output follows the input once it has disagreed for 10 frames in a row.
+      {"buffer", "*buffer", 0, 10, 10, "111111111.........1111111111", "0000000000000000000000000001", 1},
+  };
+  for (const Case& c : cases) {
+    logic(0, c.options);
+    row(0).power = c.power;
+    row(0).param = c.param;
+    row(0).count = c.count;
+    EXPECT_EQ(pattern(c.inputs), c.output) << c.name;
+    if (c.state >= 0) {
+      EXPECT_EQ(row(0).state, c.state) << c.name;
+    }
+  }
 }
 
 TEST_F(LogicBoxes, CountInCounterNeedsEnoughLitWires) {
@@ -90,15 +95,6 @@ TEST_F(LogicBoxes, CountInCounterNeedsEnoughLitWires) {
   EXPECT_TRUE(evaluate(0, 2));  // the pulse runs on, inputs ignored
   EXPECT_TRUE(evaluate(0, 2));
   EXPECT_FALSE(evaluate(0, 2));
-}
-
-TEST_F(LogicBoxes, BufferIgnoresPulsesShorterThanItsResistance) {
-  logic(0, "*buffer");
-  row(0).param = 10;
-  row(0).count = 10;
-  EXPECT_EQ(pattern("111111111........."), "000000000000000000");
-  EXPECT_EQ(pattern("1111111111"), "0000000001");
-  EXPECT_EQ(row(0).state, 1);
 }
 
 TEST_F(LogicBoxes, GoalCompletesAPlayedLevelOnceSettled) {
@@ -147,16 +143,16 @@ TEST_F(LogicBoxes, CtrlDigitsGiveTheBoxOneTypeTheHighestWinning) {
   host.press(Key::D2);
   host.press(Key::D3);
   handleLogicBoxKeys(*game, host);
-  EXPECT_EQ(row(0).options, "*or");
+  EXPECT_EQ(game->level.strings[0].options, "*or");
   host.press(Key::D2, false);
   host.press(Key::D3, false);
   host.press(Key::D1);
   handleLogicBoxKeys(*game, host);
-  EXPECT_EQ(row(0).options, "");
+  EXPECT_EQ(game->level.strings[0].options, "");
   game->loop.mode = Mode::GameEdit;
   host.press(Key::D9);
   handleLogicBoxKeys(*game, host);
-  EXPECT_EQ(row(0).options, "");  // only in the map editor
+  EXPECT_EQ(game->level.strings[0].options, "");  // only in the map editor
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class MachineLevel : public ::testing::Test {
   }
   int logic(int row, const char* options, float x = 0) {
     place(row, Kind::LogicBox, x, 0, 61, 11);
-    game->level.platforms[row].options = options;
+    setOptions(game->level, row, options);
     return row;
   }
   // A wire from link `from` (end 0) to link `to` (end 1).

@@ -121,7 +121,7 @@ TEST_F(Motion, ANailPassesItsMovesOnToItsMembersAndTheirWires) {
   place(1, Kind::Solid, 0, 0, 40, 20);
   place(2, Kind::Solid, 100, 0, 40, 20);
   place(3, Kind::Solid, 200, 0, 40, 20);
-  row(0).text = ",1,,2,";
+  game->level.strings[0].text = ",1,,2,";
   row(2).selected = kTrue;  // held by the editor: not moved
   game->selection.multiselect = kTrue;
   wire(0, 1, 1);
@@ -145,7 +145,7 @@ TEST_F(Motion, AttachingToANailedBlockBindsThePistonToTheNail) {
   place(1, Kind::Nail, 50, 50, 10, 10);
   place(2, Kind::Solid, 0, 0, 40, 20);
   nailTo(*game, 1, 2);
-  EXPECT_EQ(row(1).text, ",2,");
+  EXPECT_EQ(game->level.strings[1].text, ",2,");
   EXPECT_EQ(row(2).hasattached, kTrue);
   attachTo(*game, 0, 2);
   EXPECT_EQ(row(0).attachedto, 1);
@@ -157,7 +157,7 @@ TEST_F(Motion, AttachingToANailedBlockBindsThePistonToTheNail) {
   EXPECT_EQ(row(0).attachedto, -1);
 
   unnailFrom(*game, 1, 2);
-  EXPECT_EQ(row(1).text, "");
+  EXPECT_EQ(game->level.strings[1].text, "");
   EXPECT_EQ(row(2).hasattached, kTrue);
   EXPECT_EQ(sounds("attach").size(), 4u);
 }
@@ -180,7 +180,7 @@ TEST_F(Motion, SyncCopiesTheTiming) {
 
 TEST_F(Motion, PastedRowsPointAtTheirCopies) {
   place(5, Kind::Nail);
-  row(5).text = ",1,,2,,3,";
+  game->level.strings[5].text = ",1,,2,,3,";
   row(5).attachedto = 2;
   row(5).hasattached = kTrue;
   std::vector<int> newIndex(10, -1);
@@ -188,7 +188,7 @@ TEST_F(Motion, PastedRowsPointAtTheirCopies) {
   newIndex[2] = 8;
   std::vector<bool> marked(10, false);
   remapAfterPaste(*game, 5, newIndex, marked);
-  EXPECT_EQ(row(5).text, "7,8,");
+  EXPECT_EQ(game->level.strings[5].text, "7,8,");
   EXPECT_EQ(row(5).attachedto, 8);
   EXPECT_EQ(row(5).hasattached, kFalse);
   EXPECT_TRUE(marked[1]);

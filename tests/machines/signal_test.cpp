@@ -41,7 +41,7 @@ TEST_F(Signals, EachLogicBoxAddsAFrame) {
   wire(2, kLinkSecondPort + 2, 3);       // or box's output -> fan
   row(0).count = 10;
   frames(1);
-  EXPECT_EQ(row(1).options, "*and*^True");
+  EXPECT_EQ(game->level.strings[1].options, "*and*^True");
   EXPECT_EQ(row(3).on, kFalse);
   frames(1);
   EXPECT_EQ(row(1).on, kTrue);
@@ -126,7 +126,7 @@ TEST_F(Signals, PortKinds) {
   };
   for (const Case& c : cases) {
     place(0, c.kind);
-    row(0).options = c.options;
+    setOptions(game->level, 0, c.options);
     EXPECT_EQ(portKind(*game, 0), c.port) << kindName(c.kind) << c.options;
   }
   EXPECT_EQ(portKind(*game, kLinkSecondPort + 0), PortKind::Output);

@@ -69,12 +69,12 @@ Surface drawSheet() {
       const bool point = en.w <= 10;
       const float x = cx + (point ? 40.f : (kCellW - en.w) / 2), y = cy + (point ? 26.f : (kCellH - en.h) / 2);
       Platform& p = test::place(*game, row, en.kind, x, y, en.w, en.h);
-      p.options = en.options;
+      setOptions(game->level, row, en.options);
       p.power = en.kind == Kind::Button || en.kind == Kind::InArea ? 10 : en.kind == Kind::Label ? 30 : 120;
       p.param = 6;
       p.state = 2;
       p.count = 3;
-      p.text = "Hello";
+      game->level.strings[row].text = "Hello";
       p.color = rgb(40, 60, 140);
       if (en.kind == Kind::Attract || en.kind == Kind::Repel || en.kind == Kind::Fan || en.kind == Kind::Spout) {
         p.dx = 24;

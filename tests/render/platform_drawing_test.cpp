@@ -113,7 +113,7 @@ TEST_F(BlockDrawing, SameIceBlockLooksTheSameInEveryFrame) {
   test::place(*game, 0, Kind::Ice, 10, 10, 170, 130);
   drawPlatform(*game, 0, false);
   const Surface first = window();
-  const std::string texture = game->level.platforms[0].texture;
+  const std::string texture = game->level.strings[0].texture;
   EXPECT_EQ(texture.size(), 11u);
   for (int frame = 0; frame < 3; ++frame) {
     game->render.looks.nextU64();  // the looks generator moves on between frames
@@ -121,16 +121,16 @@ TEST_F(BlockDrawing, SameIceBlockLooksTheSameInEveryFrame) {
     drawPlatform(*game, 0, false);
     EXPECT_TRUE(test::samePixels(first, window()));
   }
-  EXPECT_EQ(game->level.platforms[0].texture, texture);
+  EXPECT_EQ(game->level.strings[0].texture, texture);
 }
 
 TEST(chooseVariant, FollowsTheKindsRules) {
   auto game = test::renderGame();
   Platform& p = test::place(*game, 3, Kind::Solid, 0, 0, 40, 40);
-  p.texture = "21012021012";
+  game->level.strings[3].texture = "21012021012";
   EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // solid: the first digit wherever
   EXPECT_EQ(chooseVariant(*game, 3, 120, 60), 2);
-  EXPECT_EQ(chooseVariant(*game, 5000, 0, 0), 0);  // the shadow pass
+  EXPECT_EQ(chooseVariant(*game, 5000, 0, 0), 0);  // no row
   EXPECT_EQ(chooseVariant(*game, -1, 0, 0), 0);
   p.playerplaced = kTrue;
   EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // player's own only counts in play-edit
@@ -150,7 +150,7 @@ TEST(chooseVariant, FollowsTheKindsRules) {
   EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 0);
   p.kind = Kind::Trampoline;
   p.on = kFalse;
-  p.texture = "22212222222";
+  game->level.strings[3].texture = "22212222222";
   EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 1);     // the first digit after the first that is not 2
   p.inactive = kTrue;
   EXPECT_EQ(chooseVariant(*game, 3, 0, 0), 2);     // not effective
@@ -216,7 +216,7 @@ TEST_F(BlockDrawing, OffscreenObjectsAreCulledButLabelsAndPistonsAreNot) {
     window().clear(test::kPaper);
     // Left of the window: x + w < 0. The label's text and the piston's head reach into it.
     Platform& p = test::place(*game, 0, c.kind, -40, 40, 10, 10);
-    p.text = "WWWWWWWW";
+    game->level.strings[0].text = "WWWWWWWW";
     p.power = 150;
     p.dx = 60;
     drawPlatform(*game, 0, true);

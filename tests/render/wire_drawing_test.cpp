@@ -32,8 +32,10 @@ TEST(PortAnchor, GridAnchorUnlessTheEndLiesOverTheObject) {
   auto game = test::renderGame();
   test::place(*game, 0, Kind::Solid, 100, 200, 75, 45);
   test::place(*game, 1, Kind::Hydraulic, 300, 300, 10, 10).dx = 40;
-  test::place(*game, 2, Kind::LogicBox, 400, 100, 61, 11).options = "*and";
-  test::place(*game, 3, Kind::LogicBox, 500, 100, 30, 30).options = "*pushbutton";
+  test::place(*game, 2, Kind::LogicBox, 400, 100, 61, 11);
+  setOptions(game->level, 2, "*and");
+  test::place(*game, 3, Kind::LogicBox, 500, 100, 30, 30);
+  setOptions(game->level, 3, "*pushbutton");
   placeWire(*game, 7, 10, 20, 30, 40);
   const struct {
     float ex, ey;
@@ -161,7 +163,8 @@ TEST_F(WireDrawing, PortMarkersShowInputsAndOutputs) {
   game->selection.wireMode = kTrue;
   test::place(*game, 0, Kind::Conveyor, 20, 20, 60, 30);                    // an input
   test::place(*game, 1, Kind::Button, 20, 90, 60, 30);                      // an output
-  test::place(*game, 2, Kind::LogicBox, 120, 40, 61, 11).options = "*and";  // input and output
+  test::place(*game, 2, Kind::LogicBox, 120, 40, 61, 11);
+  setOptions(game->level, 2, "*and");  // input and output
   test::place(*game, 3, Kind::Solid, 120, 100, 40, 40);                     // no port
   for (int i = 0; i < 4; ++i) drawPortMarkers(*game, i);
   Surface& s = window();
@@ -179,7 +182,8 @@ TEST_F(WireDrawing, PlayEditShowsNoMarkersInNoBuildAreasNorOnTheGoal) {
   test::place(*game, 0, Kind::Conveyor, 20, 20, 60, 30);
   test::place(*game, 1, Kind::Conveyor, 20, 90, 60, 30);
   test::place(*game, 2, Kind::NoBuild, 10, 80, 100, 60);
-  test::place(*game, 3, Kind::LogicBox, 150, 40, 30, 10).options = "*goal";
+  test::place(*game, 3, Kind::LogicBox, 150, 40, 30, 10);
+  setOptions(game->level, 3, "*goal");
   for (int i : {0, 1, 3}) drawPortMarkers(*game, i);
   EXPECT_EQ(window().getPixel(20, 35), rgb(255, 242, 0));
   EXPECT_EQ(window().getPixel(20, 105), test::kPaper);

@@ -67,7 +67,7 @@ TEST_F(Collision, EveryMaterialAnswersOnEveryFace) {
     SetUp();
     const bool slab = c.face == Face::Top || c.face == Face::Bottom;
     Platform& p = slab ? add(c.kind, 0, 100, 200, 20) : add(c.kind, 100, 0, 20, 200);
-    p.options = c.options;
+    setOptions(game->level, rowOf(p), c.options);
     p.power = c.power;
     if (c.switchedOff) p.inactive = kTrue;
     Dot* d = nullptr;
@@ -298,10 +298,11 @@ TEST_F(Collision, HitRegionsFollowTheKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Platform p;
+    Level level;
+    setOptions(level, 0, c.options);
+    Platform& p = level.platforms[0];
     p.inuse = kTrue;
     p.kind = c.kind;
-    p.options = c.options;
     p.x = 100;
     p.y = 100;
     p.w = 20;

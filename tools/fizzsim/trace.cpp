@@ -84,8 +84,9 @@ std::string platformsJson(const Game& game) {
   return table("platforms", kPlatformScanLast, [&](int i) -> std::string {
     const Platform& p = game.level.platforms[i];
     if (!p.inuse) return {};
+    const PlatformStrings& t = game.level.strings[i];
     return Row(i)
-        .text("kind", p.kind == Kind::Unknown ? std::string_view(p.kindtext) : kindName(p.kind))
+        .text("kind", p.kind == Kind::Unknown ? std::string_view(t.kindtext) : kindName(p.kind))
         .real("x", p.x).real("y", p.y).real("lastx", p.lastx).real("lasty", p.lasty)
         .real("w", p.w).real("h", p.h).real("dx", p.dx).real("dy", p.dy)
         .real("px", p.px).real("py", p.py)
@@ -93,7 +94,7 @@ std::string platformsJson(const Game& game) {
         .num("countstart", p.countstart).num("param", p.param).num("state", p.state)
         .num("statestart", p.statestart).num("attachedto", p.attachedto)
         .flag("on", p.on).flag("onstart", p.onstart).num("latch", p.latch).flag("laston", p.laston)
-        .flag("inactive", p.inactive).text("options", p.options).text("text", p.text)
+        .flag("inactive", p.inactive).text("options", t.options).text("text", t.text)
         .num("color", p.color).flag("hasattached", p.hasattached).flag("playerplaced", p.playerplaced)
         .flag("selected", p.selected).flag("fresh", p.fresh)
         .done();

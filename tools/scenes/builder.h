@@ -13,7 +13,7 @@ namespace fizz::scenes {
 inline Platform& placeRow(Game& game, int row, Kind kind, float x, float y, float w, float h,
                           const char* options = "") {
   Platform& p = fizz::placeRow(game.level, row, kind, x, y, w, h);
-  p.options = options;
+  setOptions(game.level, row, options);
   return p;
 }
 

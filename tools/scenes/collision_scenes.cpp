@@ -54,9 +54,8 @@ void addTowers(Game& game) {
       const float h = static_cast<float>(10 + floorInt(layout.rnd() * 31));
       const Kind kind = k == 0 ? Kind::Solid : kMaterials[(t + k) % 5];
       const double left = towerLeft(t) + (kTowerWidth - w) / 2;
-      Platform& p = game.level.platforms[addRow(game, kind, static_cast<float>(left),
-                                                     static_cast<float>(kTowerTop + 15 * k), w, h)];
-      if (kind == Kind::Conveyor && layout.rnd() < 0.5) addOption(p, "*clockwise");
+      const int row = addRow(game, kind, static_cast<float>(left), static_cast<float>(kTowerTop + 15 * k), w, h);
+      if (kind == Kind::Conveyor && layout.rnd() < 0.5) addOption(game.level, row, optionToken(Option::Clockwise));
     }
   }
 }

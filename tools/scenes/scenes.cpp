@@ -79,7 +79,7 @@ std::unique_ptr<Game> machineYard() {
   b.place(8, Kind::Nail, 300, 520, 10, 10);
   b.place(9, Kind::Solid, 280, 520, 80, 20);
   b.place(10, Kind::Ice, 360, 520, 60, 20);
-  level.platforms[8].text = ",9,,10,";
+  level.strings[8].text = ",9,,10,";
   level.platforms[7].attachedto = 8;
   level.platforms[8].hasattached = level.platforms[9].hasattached = level.platforms[10].hasattached = kTrue;
   b.place(11, Kind::CircleHydraulic, 600, 550, 10, 10);
