@@ -14,6 +14,11 @@ namespace fizz {
 namespace {
 
 constexpr int16_t kSquishPop = 30;
+
+// The part of a dot's velocity along a face that friction leaves, 1 - friction / 100;
+// every dot has friction 12 unless a rule says otherwise, so that one is worked out once.
+constexpr double kKeepAtFriction12 = 1 - 12 / 100.0;
+double frictionKeep(int16_t friction) { return friction == 12 ? kKeepAtFriction12 : 1 - friction / 100.0; }
 constexpr int32_t kButtonCountCap = 32000;
 
 bool inBox(const Platform& p, double px, double py) {
@@ -50,17 +55,17 @@ Side chooseSide(const Dot& d, const Platform& p, double r) {
   const bool moved = p.lastx != p.x || p.lasty != p.y;
   const double w = p.w, h = p.h;
 
+  // Each "nearer" below keeps the distance so far unless the new one is strictly smaller,
+  // written as selections rather than branches: which side wins varies from dot to dot.
   Side side = Side::Left;
   double best = std::fabs(lx - (minx - r));
   if (moved)
     for (double dist : {std::fabs(lx - (maxx - r)), std::fabs(x - (minx - r)), std::fabs(x - (maxx - r))})
-      if (dist < best) best = dist;
+      best = std::min(best, dist);
 
   const auto right = [&](double dist) {
-    if (dist < best) {
-      best = dist;
-      side = Side::Right;
-    }
+    side = dist < best ? Side::Right : side;
+    best = std::min(best, dist);
   };
   right(std::fabs(lx - (maxx + r + w)));
   if (moved) {
@@ -70,93 +75,92 @@ Side chooseSide(const Dot& d, const Platform& p, double r) {
   }
 
   const double top = std::fabs(ly - (miny - r));
-  if (top < 1.1 * best) {
-    best = top;
-    side = Side::Top;
-  }
+  const bool onTop = top < 1.1 * best;
+  side = onTop ? Side::Top : side;
+  best = onTop ? top : best;
   const double bottom = std::fabs(ly - (maxy + r + h));
-  if (bottom < (p.hasattached ? 1.0 : 0.75) * best) side = Side::Bottom;
-  return side;
+  return bottom < (p.hasattached ? 1.0 : 0.75) * best ? Side::Bottom : side;
 }
 
 // Places the dot on the chosen face and answers with the material: an effective trampoline
 // throws it back by its factor; everything else bounces and rubs (ice not on its top); an
 // effective belt then rubs and damps once more and drives the dot along the face.
 void respond(Dot& d, const Platform& p, Side side, double r) {
-  const double f = (300 - p.power) / 300.0 + d.bounce / 100.0;
-  const bool trampoline = p.kind == Kind::Trampoline && isEffective(p);
-  const bool conveyor = p.kind == Kind::Conveyor;
-  const bool belt = conveyor && isEffective(p);
-  const bool clockwise = conveyor && hasOption(p, Option::Clockwise);
-  const double dir = clockwise ? 1 : -1;
-  const double keep = 1 - d.friction / 100.0;
-  const double bounce = d.bounce;
-  const double drive = dir * p.power / 35;
   const auto set = [](float& field, double v) { field = static_cast<float>(v); };
+  const bool conveyor = p.kind == Kind::Conveyor;
+  const bool clockwise = conveyor && hasOption(p, Option::Clockwise);
 
+  // Placement on the face first; the side's velocities follow.
+  switch (side) {
+    case Side::Top: set(d.y, p.y - r); break;
+    case Side::Bottom: set(d.y, static_cast<double>(p.y) + p.h + r); break;
+    case Side::Left:
+      set(d.x, p.x - r);
+      if (conveyor && clockwise) set(d.x, d.x + 1.0);
+      break;
+    case Side::Right:
+      set(d.x, static_cast<double>(p.x) + p.w + r);
+      if (conveyor && !clockwise) set(d.x, d.x - 5.0);
+      break;
+  }
+
+  if (p.kind == Kind::Trampoline && isEffective(p)) {
+    // Thrown back by the trampoline's factor, whatever the dot's own bounce.
+    const double f = (300 - p.power) / 300.0 + d.bounce / 100.0;
+    switch (side) {
+      case Side::Top: set(d.vx, f * d.vx); set(d.vy, -std::fabs(f * d.vy)); break;
+      case Side::Bottom: set(d.vx, f * d.vx); set(d.vy, std::fabs(f * d.vy)); break;
+      case Side::Left: set(d.vx, -std::fabs(f * d.vx)); set(d.vy, f * d.vy); break;
+      case Side::Right: set(d.vx, std::fabs(f * d.vx)); set(d.vy, f * d.vy); break;
+    }
+    return;
+  }
+
+  const double keep = frictionKeep(d.friction);
+  const double bounce = d.bounce;
   switch (side) {
     case Side::Top:
-      set(d.y, p.y - r);
-      if (trampoline) {
-        set(d.vx, f * d.vx);
-        set(d.vy, -std::fabs(f * d.vy));
-        return;
-      }
       set(d.vy, -std::fabs(bounce * d.vy / 100));
       if (p.kind == Kind::Ice) {
         if (std::fabs(d.vx) < 4) set(d.vx, 1.01 * d.vx);
       } else {
         set(d.vx, keep * d.vx);
       }
-      if (belt) {
-        set(d.vx, keep * d.vx + drive);
-        set(d.vy, bounce * d.vy / 100);
-      }
-      return;
+      break;
     case Side::Bottom:
-      set(d.y, static_cast<double>(p.y) + p.h + r);
-      if (trampoline) {
-        set(d.vx, f * d.vx);
-        set(d.vy, std::fabs(f * d.vy));
-        return;
-      }
       set(d.vy, std::fabs(bounce * d.vy / 100));
       set(d.vx, keep * d.vx);
-      if (belt) {
-        set(d.vx, keep * d.vx - drive);
-        set(d.vy, bounce * d.vy / 100);
-      }
-      return;
+      break;
     case Side::Left:
-      set(d.x, p.x - r);
-      if (conveyor && clockwise) set(d.x, d.x + 1.0);
-      if (trampoline) {
-        set(d.vx, -std::fabs(f * d.vx));
-        set(d.vy, f * d.vy);
-        return;
-      }
       set(d.vx, -std::fabs(bounce * d.vx / 100));
       set(d.vy, keep * d.vy);
-      if (belt) {
-        set(d.vx, bounce * d.vx * d.vx / 200 + 1);
-        set(d.vy, keep * d.vy - drive);
-      }
-      return;
+      break;
     case Side::Right:
-      set(d.x, static_cast<double>(p.x) + p.w + r);
-      if (conveyor && !clockwise) set(d.x, d.x - 5.0);
-      if (trampoline) {
-        set(d.vx, std::fabs(f * d.vx));
-        set(d.vy, f * d.vy);
-        return;
-      }
       set(d.vx, std::fabs(bounce * d.vx / 100));
       set(d.vy, keep * d.vy);
-      if (belt) {
-        set(d.vx, bounce * d.vx * d.vx / 200 - 1);
-        set(d.vy, keep * d.vy + drive);
-      }
-      return;
+      break;
+  }
+  if (!conveyor || !isEffective(p)) return;
+
+  // A running belt rubs and damps once more and drives the dot along the face.
+  const double drive = (clockwise ? 1.0 : -1.0) * p.power / 35;
+  switch (side) {
+    case Side::Top:
+      set(d.vx, keep * d.vx + drive);
+      set(d.vy, bounce * d.vy / 100);
+      break;
+    case Side::Bottom:
+      set(d.vx, keep * d.vx - drive);
+      set(d.vy, bounce * d.vy / 100);
+      break;
+    case Side::Left:
+      set(d.vx, bounce * d.vx * d.vx / 200 + 1);
+      set(d.vy, keep * d.vy - drive);
+      break;
+    case Side::Right:
+      set(d.vx, bounce * d.vx * d.vx / 200 - 1);
+      set(d.vy, keep * d.vy + drive);
+      break;
   }
 }
 
@@ -282,7 +286,8 @@ Reach reachOf(const Dot& d) {
 
 bool within(const Reach& a, const Platform& q) {
   const double l = q.lastx, r = l + q.w, t = q.lasty, b = t + q.h;
-  return a.xlo < std::max(l, r) && a.xhi > std::min(l, r) && a.ylo < std::max(t, b) && a.yhi > std::min(t, b);
+  // Whole, not short-circuited, like sweptOverlap.
+  return (a.xlo < std::max(l, r)) & (a.xhi > std::min(l, r)) & (a.ylo < std::max(t, b)) & (a.yhi > std::min(t, b));
 }
 
 // collideDotPlatform with the dot's reach at hand; a contact moves the dot, so it renews it.
@@ -308,19 +313,19 @@ void collideDotPlatform(SimContext& game, int i, int p) {
   visit(game, d, reach, i, p);
 }
 
-void collideDot(SimContext& game, int i) {
+namespace {
+
+// The objects a dot meets besides its cell: those that may move while the grid stands (less
+// the selection), then the selected object, then every member of a group selection; or,
+// without a grid, every row.
+[[gnu::noinline]] void collideWithMovers(SimContext& game, Dot& d, Reach& reach, int i) {
   const SimState& sim = game.sim;
   const Level& level = game.level;
-  Dot& d = game.level.dots[i];
-  Reach reach = reachOf(d);
   if (!sim.gridvalid) {
     const int last = std::min<int>(level.highestplatform, kPlatformScanLast);
     for (int p = 0; p <= last; ++p) visit(game, d, reach, i, p);
     return;
   }
-
-  for (const int16_t p : gridCell(sim, gridCellX(sim, d.x), gridCellY(sim, d.y))) visit(game, d, reach, i, p);
-
   const int sel = game.selection.selplatform;
   for (const int16_t p : sim.movinglist)
     if (p != sel && !level.platforms[p].selected) visit(game, d, reach, i, p);
@@ -330,6 +335,19 @@ void collideDot(SimContext& game, int i) {
     for (int p = 0; p <= last; ++p)
       if (level.platforms[p].inuse && level.platforms[p].selected) visit(game, d, reach, i, p);
   }
+}
+
+}  // namespace
+
+void collideDot(SimContext& game, int i) {
+  const SimState& sim = game.sim;
+  Dot& d = game.level.dots[i];
+  Reach reach = reachOf(d);
+  if (sim.gridvalid)
+    for (const int16_t p : gridCell(sim, gridCellX(sim, d.x), gridCellY(sim, d.y))) visit(game, d, reach, i, p);
+  // Most frames nothing moves with the mouse or a carrier: one test skips the rest.
+  if (!sim.gridvalid || !sim.movinglist.empty() || game.selection.selplatform >= 0 || game.selection.multiselect)
+    collideWithMovers(game, d, reach, i);
 }
 
 }  // namespace fizz

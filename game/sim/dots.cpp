@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/numeric.h"
 #include "sim/sim_state.h"
@@ -16,6 +17,13 @@ constexpr int kLastFreeSearchRow = kDotRows - 2;
 
 Rgb randomColor(Rng& rng) { return static_cast<Rgb>(roundToInt(rng.rnd() * 16777215)); }
 float randomSize(Rng& rng) { return static_cast<float>(floorInt((rng.rnd() * 25 + 5) / 5) * 5); }
+
+// The part of the velocity a dot keeps against drag, 1 - drag / 1000; every dot has drag 1
+// unless a rule says otherwise, so that one is worked out once.
+constexpr double kKeepAtDrag1 = 1 - 1 / 1000.0;
+double dragKeep(int16_t drag) { return drag == 1 ? kKeepAtDrag1 : 1 - drag / 1000.0; }
+
+double squaredSpeed(const Dot& d) { return static_cast<double>(d.vx) * d.vx + static_cast<double>(d.vy) * d.vy; }
 
 int16_t clampToInt16(double v) {
   return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
@@ -70,23 +78,21 @@ void spawnDot(SimContext& game, int i) {
   }
 
   // Every spout of the level takes part, in row order, however many there are.
-  int n = 0;
+  std::vector<int16_t>& spouts = game.sim.spouts;
+  spouts.clear();
   const int last = std::min<int>(level.highestplatform, kPlatformScanLast);
   for (int p = 0; p <= last; ++p)
-    if (level.platforms[p].inuse && level.platforms[p].kind == Kind::Spout) ++n;
+    if (level.platforms[p].inuse && level.platforms[p].kind == Kind::Spout) spouts.push_back(static_cast<int16_t>(p));
   double bx = 0, by = 0, bvx = 0, bvy = 0;
-  if (n > 0) {
-    int pick = floorInt(n * game.rng.rnd());
-    for (int p = 0; p <= last; ++p) {
-      const Platform& s = level.platforms[p];
-      if (!s.inuse || s.kind != Kind::Spout) continue;
-      if (pick-- == 0) {
-        bx = s.x;
-        by = s.y;
-        bvx = s.dx / 10.0;
-        bvy = s.dy / 10.0;
-        break;
-      }
+  if (!spouts.empty()) {
+    // A draw that rounds up to the count picks no spout: the dot starts at the origin.
+    const size_t pick = static_cast<size_t>(floorInt(static_cast<double>(spouts.size()) * game.rng.rnd()));
+    if (pick < spouts.size()) {
+      const Platform& s = level.platforms[spouts[pick]];
+      bx = s.x;
+      by = s.y;
+      bvx = s.dx / 10.0;
+      bvy = s.dy / 10.0;
     }
   }
   d.x = static_cast<float>(bx);
@@ -136,18 +142,25 @@ void stepDot(SimContext& game, int i) {
     return;
   }
 
-  const double keep = 1 - d.drag / 1000.0;
+  const double keep = dragKeep(d.drag);
   d.vx = static_cast<float>(keep * d.vx);
   d.vy = static_cast<float>(keep * d.vy + d.gravity);
-  double s = std::sqrt(static_cast<double>(d.vx) * d.vx + static_cast<double>(d.vy) * d.vy);
-  if (s > 25) {
-    d.vx = static_cast<float>(25 * d.vx / s);
-    d.vy = static_cast<float>(25 * d.vy / s);
+  // The speed s is compared with 25 and then with 10. Only a squared speed above 625 (100)
+  // can have s above 25 (10), since the square root is exact at those squares and never
+  // decreases, so most steps take no square root at all.
+  if (const double s2 = squaredSpeed(d); s2 > 625) {
+    const double s = std::sqrt(s2);
+    if (s > 25) {
+      d.vx = static_cast<float>(25 * d.vx / s);
+      d.vy = static_cast<float>(25 * d.vy / s);
+    }
   }
   d.lastx = d.x;
   d.lasty = d.y;
-  s = std::sqrt(static_cast<double>(d.vx) * d.vx + static_cast<double>(d.vy) * d.vy);
-  if (s > 10) {
+  // Above 100.00001 the root is surely above 10 (by far more than its rounding); only a
+  // square just above 100 needs the root itself.
+  const double s2 = squaredSpeed(d);
+  if (s2 > 100 && (s2 > 100.00001 || std::sqrt(s2) > 10)) {
     // Fast dots move in thirds, each read from the velocity the last collision left.
     for (int k = 0; k < 3; ++k) {
       d.x = static_cast<float>(d.x + d.vx / 3.0);
