@@ -9,7 +9,7 @@ struct CampaignContext;
 struct RunScores {
   int16_t seconds = 0;     // Int(playtime x 0.032)
   int16_t entities = 0;    // placedcount
-  int16_t efficiency = 0;  // Round(100 - lostdots / maxdots x 100)
+  int16_t efficiency = 0;  // efficiencyPercent: 0..100
 };
 
 RunScores runScores(const CampaignContext& game);

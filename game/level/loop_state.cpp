@@ -1,5 +1,6 @@
 #include "level/loop_state.h"
 
+#include <algorithm>
 #include <array>
 
 namespace fizz {
@@ -21,6 +22,11 @@ std::optional<Mode> modeFromName(std::string_view name) {
   for (size_t i = 0; i < kModeNames.size(); ++i)
     if (kModeNames[i] == name) return static_cast<Mode>(i);
   return std::nullopt;
+}
+
+int efficiencyPercent(int lostdots, int maxdots) {
+  if (maxdots <= 0) return 100;
+  return std::clamp(roundToInt(100 - static_cast<double>(lostdots) / maxdots * 100), 0, 100);
 }
 
 }  // namespace fizz

@@ -31,10 +31,9 @@ struct LoopState {
   Mode mode = Mode::Menu;
   int16_t speed = 1;             // -1 paused, 0 slow, 1 normal, 2 fast
   int16_t savedspeed = 1;        // the last speed other than -1
-  int frameinterval = 15;        // ms between frames at the current speed
+  int frameinterval = 15;        // ms between drawn frames at the current speed
   uint32_t lasttick = 0;         // tick at which the last frame started
   uint32_t musictick = 0;        // lasttick at the last music check
-  int16_t catchupcount = 0;      // back-to-back frames at fast speed, 0..3
   Flag exitrequested = kFalse;   // the window closed: the loop ends after this turn
   int16_t mousebutton = 0;       // 0 none, 1 left, 2 right, 4 middle
   float mousex = 0, mousey = 0;  // last mouse position in window units
@@ -67,6 +66,11 @@ struct LoopState {
   Flag escapePressed = kFalse;   // Escape asked for the on-screen menu button this frame
   Flag exitImmediately = kFalse; // the Exit button: end without writing lastmap.tmp
 };
+
+// The efficiency score of a run: 100 - lostdots / maxdots x 100, rounded half to even and
+// held within 0..100 (a level can lose more dots than it has: they respawn). A level
+// without dots loses none.
+int efficiencyPercent(int lostdots, int maxdots);
 
 // A goal box completed the level: the world stops at once (levelcomplete), and the
 // campaign's completion runs when the frame loop next looks (completionPending). Only the

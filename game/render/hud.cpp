@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "audio/sound_bank.h"
 #include "base/numeric.h"
 #include "render/render_state.h"
 #include "render/sprites.h"
@@ -22,11 +21,7 @@ std::string timeText(int playtime) {
   return buf;
 }
 
-std::string efficiencyText(int lostdots, int maxdots) {
-  // A level without dots has lost none of them.
-  const int e = maxdots > 0 ? roundToInt(100 - static_cast<double>(lostdots) / maxdots * 100) : 100;
-  return std::to_string(e) + "%";
-}
+std::string efficiencyText(int lostdots, int maxdots) { return std::to_string(efficiencyPercent(lostdots, maxdots)) + "%"; }
 
 namespace {
 
@@ -113,19 +108,17 @@ void drawOutlinedText(RenderContext& game, int x, int y, double size, Rgb colour
   s.drawText(x, y, text, colour, size);
 }
 
+bool escapeMessageShown(const LoopState& loop) { return loop.mode != Mode::Menu && loop.escapeheld > 0; }
+
 void drawMessages(RenderContext& game) {
-  LoopState& loop = game.loop;
-  if (loop.mode != Mode::Menu && loop.escapeheld > 0) {
+  const LoopState& loop = game.loop;
+  if (escapeMessageShown(loop)) {
     Surface& s = game.render.window;
     drawOutlinedText(game, 30, 60, 12, rgb(255, 255, 255), rgb(200, 10, 10), "hold escape to exit to menu");
     s.line(30, 90, 210, 90, rgb(10, 10, 10), Pen{4});
     s.line(30, 90, 30 + 6 * loop.escapeheld, 90, rgb(200, 10, 10), Pen{4});
   } else if (loop.goalreachededit) {
     drawOutlinedText(game, 30, 60, 12, rgb(240, 240, 255), rgb(20, 50, 90), "press finalize when you have the level solved");
-    if (!loop.goalchimed) {
-      playSound(game, "chaching", 100, false, -1);
-      loop.goalchimed = kTrue;
-    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/color.h"
+#include "level/loop_state.h"
 
 namespace fizz {
 struct RenderContext;
@@ -17,13 +18,15 @@ constexpr Rgb kHudTextColor = rgb(52, 56, 66);
 // The time shown for playtime frames: "mm:ss", seconds rounded half to even; the minutes
 // stop growing after 101.
 std::string timeText(int playtime);
-// The efficiency shown: 100 - lost / maxdots x 100, rounded half to even, then "%".
+// The efficiency shown: efficiencyPercent (level/loop_state.h), then "%".
 std::string efficiencyText(int lostdots, int maxdots);
 
 void drawHud(RenderContext& game);
 // Text at (x, y) on the window with a one-pixel outline all round.
 void drawOutlinedText(RenderContext& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text);
-// The Escape bar or the finalize message (the messages of the play modes).
+// The Escape bar or the finalize message (the messages of the play modes). The Escape bar
+// shows while Escape is held outside the main menu, and hides the finalize message.
+bool escapeMessageShown(const LoopState& loop);
 void drawMessages(RenderContext& game);
 // The news line along the bottom of the main menu.
 void drawNewsTicker(RenderContext& game);

@@ -345,6 +345,15 @@ void countDownStatic(Frame& f) {
 
 void runRecorder(Frame& f) { recordFrame(f.game); }
 
+// The first frame the finalize message is due (the goal fired in play-edit and the Escape
+// bar is not in its place), it chimes, on drawn frames and undrawn ones alike.
+void chimeGoalReached(Frame& f) {
+  LoopState& loop = f.game.loop;
+  if (!loop.goalreachededit || loop.goalchimed || escapeMessageShown(loop)) return;
+  playSound(f.game, "chaching", 100, false, -1);
+  loop.goalchimed = kTrue;
+}
+
 void drawOverlays(Frame& f) {
   if (!f.draw) return;
   Game& game = f.game;
@@ -397,6 +406,7 @@ void runFrame(Game& game, Host& host, bool mayDraw) {
   runSelection(f);
   countDownStatic(f);
   runRecorder(f);
+  chimeGoalReached(f);
   drawOverlays(f);
   if (f.draw) host.present(game.render.window);
 }
@@ -440,41 +450,37 @@ void handleEvents(Game& game, Host& host) {
 
 }  // namespace
 
-bool loopTurn(Game& game, Host& host, bool* ranCatchup) {
+int loopTurn(Game& game, Host& host) {
   LoopState& loop = game.loop;
   handleEvents(game, host);
   const uint32_t now = host.ticks();
-  if (loop.exitrequested) return false;
+  if (loop.exitrequested) return 0;
   if (tickDistance(loop.musictick, loop.lasttick) >= 200) {
     loop.musictick = loop.lasttick;
     updateMusic(game);
   }
-  bool catchup = false;
-  if (loop.frameinterval == 1 && loop.mousebutton != 2) {
-    catchup = true;
-    loop.catchupcount += 1;
-    if (loop.catchupcount > 3) {
-      catchup = false;
-      loop.catchupcount = 0;
-    }
+  if (tickDistance(now, loop.lasttick) >= 1000 || host.minimised()) loop.lasttick = now;  // dropped
+  if (tickDistance(now, loop.lasttick) < static_cast<uint32_t>(loop.frameinterval)) return 0;
+  loop.lasttick = now;
+  int w = 0, h = 0;
+  host.drawingSize(w, h);
+  if (w > 0 && h > 0) {
+    game.view.drawwidth = w;
+    game.view.drawheight = h;
   }
-  if (tickDistance(now, loop.lasttick) >= 1000 || host.minimised()) {
-    loop.lasttick = now;  // a stall is dropped, never made up
-    catchup = false;
+  // Fast speed's undrawn frames; while the right button freezes the world they would
+  // change nothing, and a speed key pressed in one of them ends them.
+  int frames = 0;
+  while (frames < kFastFramesPerTurn - 1 && loop.speed == 2 && loop.mousebutton != 2 && !loop.exitrequested) {
+    runFrame(game, host, false);
+    ++frames;
   }
-  if (tickDistance(now, loop.lasttick) >= static_cast<uint32_t>(loop.frameinterval) || catchup) {
-    loop.lasttick = now;
-    int w = 0, h = 0;
-    host.drawingSize(w, h);
-    if (w > 0 && h > 0) {
-      game.view.drawwidth = w;
-      game.view.drawheight = h;
-    }
-    runFrame(game, host, !catchup);
-    if (ranCatchup) *ranCatchup = catchup;
-    return true;
-  }
-  return false;
+  runFrame(game, host, true);
+  return frames + 1;
+}
+
+double frameMilliseconds(const LoopState& loop) {
+  return loop.speed == 2 ? static_cast<double>(loop.frameinterval) / kFastFramesPerTurn : loop.frameinterval;
 }
 
 void runLoop(Game& game, Host& host) {

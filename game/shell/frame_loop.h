@@ -6,22 +6,31 @@
 // drawing in draw order, the dots, the wires, the keys, the selection, the static layer's
 // rebuild, the recorder and the overlays, in that fixed order (runFrame).
 //
-// Three conditions shape a frame: draw (not a catch-up frame and the level not complete),
-// hold (the right button is down: the world is frozen but still drawn) and running
-// (not paused).
+// Pacing: a turn runs when the interval of the current speed has passed since the last
+// one (60 ms slow, 15 ms normal, 14 ms paused). Fast speed is paced like normal speed, but
+// each of its turns runs three frames that draw nothing before the drawn one: four times the
+// world's pace at the normal pace of pictures, on any machine. A stall of a second or more
+// (or a minimised window) is dropped, never made up.
+//
+// Three conditions shape a frame: draw (not one of fast speed's undrawn frames, and the
+// level not complete), hold (the right button is down: the world is frozen but still
+// drawn) and running (not paused).
 #pragma once
 
 #include <cstdint>
 
 namespace fizz {
 struct Game;
+struct LoopState;
 class Host;
 
-// Frame intervals in ms by speed: paused, slow, normal, fast.
+// Intervals in ms between drawn frames by speed: paused, slow, normal, fast.
 constexpr int kFrameIntervalPaused = 14;
 constexpr int kFrameIntervalSlow = 60;
 constexpr int kFrameIntervalNormal = 15;
-constexpr int kFrameIntervalFast = 1;
+constexpr int kFrameIntervalFast = 15;
+// Frames run per drawn frame at fast speed (the others draw nothing).
+constexpr int kFastFramesPerTurn = 4;
 
 // n in {-1 paused, 0 slow, 1 normal, 2 fast}; any other n changes nothing. While a speed
 // key is held, pausing twice resumes the speed from before the pause.
@@ -29,8 +38,11 @@ void setSpeed(Game& game, int n);
 
 // Entry into the loop (the start timer's tick).
 void enterLoop(Game& game, Host& host);
-// One turn of the loop; true when a frame ran. `catchup` tells whether it was a catch-up.
-bool loopTurn(Game& game, Host& host, bool* catchup = nullptr);
+// One turn of the loop; the number of frames it ran (0 when none was due).
+int loopTurn(Game& game, Host& host);
+// The game time one frame stands for at the current speed, in ms (3.75 at fast speed), for
+// runners that step frames themselves on a clock of their own.
+double frameMilliseconds(const LoopState& loop);
 // Turns until the window closes.
 void runLoop(Game& game, Host& host);
 // One frame of the pipeline. A frame that may not draw (a catch-up frame at fast speed, or

@@ -20,6 +20,7 @@ TEST(StatisticsText, TimeAndEfficiency) {
   EXPECT_EQ(efficiencyText(0, 40), "100%");
   EXPECT_EQ(efficiencyText(1, 8), "88%");  // 87.5 rounds half to even
   EXPECT_EQ(efficiencyText(0, 0), "100%");
+  EXPECT_EQ(efficiencyText(46, 40), "0%");  // more dots lost than the level has, never below 0
 }
 
 class Hud : public ::testing::Test {
@@ -99,16 +100,12 @@ TEST_F(Hud, EscapeBarGrowsSixPixelsPerFrameHeld) {
   EXPECT_EQ(test::changed(window()).count, 0);
 }
 
-TEST_F(Hud, FinalizeMessageChimesOnce) {
+TEST_F(Hud, FinalizeMessageIsDrawnWithoutASound) {
   game->audio.logRequests = true;
   game->loop.goalreachededit = kTrue;
   drawMessages(*game);
-  drawMessages(*game);
-  int chimes = 0;
-  for (const SoundRequest& r : game->audio.requests) chimes += r.name == "chaching";
-  EXPECT_EQ(chimes, 1);
-  EXPECT_TRUE(game->loop.goalchimed);
   EXPECT_GT(test::changed(window()).count, 0);
+  EXPECT_TRUE(game->audio.requests.empty());  // drawing draws; the frame loop chimes
 }
 
 TEST_F(Hud, TickerMovesOnePerFrameAndWraps) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/test_support.h"
+#include "audio/sound_bank.h"
 #include "level/map_file.h"
 #include "shell/fake_host.h"
 #include "sim/dots.h"
@@ -27,7 +28,7 @@ class FrameLoop : public ::testing::Test {
     const int before = host.framesPresented;
     for (int k = 0; k < n; ++k) {
       host.now += ms;
-      frames += loopTurn(*game, host) ? 1 : 0;
+      frames += loopTurn(*game, host);
     }
     if (drawn) *drawn = host.framesPresented - before;
     return frames;
@@ -47,25 +48,48 @@ TEST_F(FrameLoop, NormalSpeedRunsAFrameEvery15Ms) {
   EXPECT_EQ(turns(30, 1), 2);
 }
 
-TEST_F(FrameLoop, FastSpeedRunsThreeCatchUpFramesOfFourWithoutDrawing) {
+// Three seconds of the clock, a millisecond a turn, as a fast machine turns the loop: the
+// frames the world moves by and the pictures drawn, at each speed (give or take the one
+// frame the window's edges may cut). Fast speed draws as many pictures as normal speed and
+// moves the world four times as far.
+TEST_F(FrameLoop, EachSpeedsFramesAndPicturesPerSecond) {
+  struct Case {
+    int speed;
+    double frames, drawn;  // per second
+  };
+  const Case cases[] = {{0, 1000 / 60.0, 1000 / 60.0},
+                        {1, 1000 / 15.0, 1000 / 15.0},
+                        {2, 4000 / 15.0, 1000 / 15.0},
+                        {-1, 1000 / 14.0, 1000 / 14.0}};
+  for (const Case& c : cases) {
+    setSpeed(*game, c.speed);
+    turns(100, 1);  // into the speed's rhythm
+    const int16_t framecount = game->loop.framecount;
+    int drawn = 0;
+    const int frames = turns(3000, 1, &drawn);
+    EXPECT_NEAR(frames, 3 * c.frames, c.speed == 2 ? 4 : 1) << "speed " << c.speed;
+    EXPECT_NEAR(drawn, 3 * c.drawn, 1) << "speed " << c.speed;
+    if (c.speed >= 0) {
+      EXPECT_EQ((game->loop.framecount - framecount + 1001) % 1001, frames) << "the world moved, speed " << c.speed;
+    }
+  }
+  // On a machine whose turns take longer, fast speed still runs four frames a picture.
   setSpeed(*game, 2);
   int drawn = 0;
-  EXPECT_EQ(turns(8, 0, &drawn), 6);  // the clock stands still: only catch-ups run
-  EXPECT_EQ(drawn, 0);
-  EXPECT_EQ(turns(8, 1, &drawn), 8);  // a millisecond per turn: every turn runs ...
-  EXPECT_EQ(drawn, 2);                // ... and one in four is drawn
+  EXPECT_EQ(turns(10, 40, &drawn), 40);
+  EXPECT_EQ(drawn, 10);
 }
 
-TEST_F(FrameLoop, RightButtonAtFastSpeedStopsCatchUpAndFreezesTheWorld) {
+TEST_F(FrameLoop, RightButtonAtFastSpeedRunsNoUndrawnFramesAndFreezesTheWorld) {
   setSpeed(*game, 2);
   frames(20);
   game->loop.mousebutton = 2;
   const int16_t framecount = game->loop.framecount;
   const float y = game->level.dots[0].y;
   int drawn = 0;
-  EXPECT_EQ(turns(8, 0, &drawn), 0);
-  EXPECT_EQ(turns(8, 1, &drawn), 8);
-  EXPECT_EQ(drawn, 8);  // every frame drawn, none caught up
+  EXPECT_EQ(turns(8, 0, &drawn), 0);  // the clock stands still: nothing is due
+  EXPECT_EQ(turns(8, 15, &drawn), 8);
+  EXPECT_EQ(drawn, 8);  // every frame drawn, one a turn
   EXPECT_EQ(game->loop.framecount, framecount);
   EXPECT_EQ(game->level.dots[0].y, y);
 }
@@ -123,6 +147,28 @@ TEST_F(FrameLoop, EscapeHeldThirtyFramesLeavesAPlayMode) {
   host.press(Key::Escape);
   frames(1);
   EXPECT_TRUE(game->loop.escapePressed);
+}
+
+// The goal's chime is the frame's decision, not the drawing's: a headless run hears it as
+// the window does, once, and not while the Escape bar stands in the message's place.
+TEST_F(FrameLoop, GoalReachedInPlayEditChimesOnceDrawnOrNot) {
+  game->audio.logRequests = true;
+  game->loop.mode = Mode::GameEdit;
+  const auto chimes = [this] {
+    int n = 0;
+    for (const SoundRequest& r : takeSoundRequests(*game)) n += r.name == "chaching";
+    return n;
+  };
+  for (const bool drawn : {false, true}) {
+    game->loop.goalreachededit = kTrue;
+    game->loop.goalchimed = kFalse;
+    host.press(Key::Escape);
+    for (int k = 0; k < 3; ++k) runFrame(*game, host, drawn);
+    EXPECT_EQ(chimes(), 0) << "drawn " << drawn;
+    host.press(Key::Escape, false);
+    for (int k = 0; k < 3; ++k) runFrame(*game, host, drawn);
+    EXPECT_EQ(chimes(), 1) << "drawn " << drawn;
+  }
 }
 
 TEST_F(FrameLoop, SpaceOrRAsksForOneResetPerPressOutsidePlay) {

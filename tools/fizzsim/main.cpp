@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
   long frame = 0;
   bool completed = false;
   bool pictured = false;
+  double clock = host.now;  // ms; fast speed's frames stand for less than a millisecond's step
   while (frame < limit && !completed) {
     // Headless frames simulate everything and draw nothing, except the pictured one.
     const bool draw = picture && frame >= o.at - 2 && frame <= o.at;
@@ -186,8 +187,10 @@ int main(int argc, char** argv) {
       if (!game->render.window.savePng(o.png)) return fail("cannot write the picture " + o.png);
       pictured = true;
     }
-    host.now += static_cast<uint32_t>(game->loop.frameinterval);
-    host.sounds.advance(game->loop.frameinterval / 1000.0);
+    const double step = fizz::frameMilliseconds(game->loop);
+    clock += step;
+    host.now = static_cast<uint32_t>(clock);
+    host.sounds.advance(step / 1000.0);
     for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
     ++frame;
     completed = game->loop.levelcomplete != 0;
