@@ -205,7 +205,7 @@ void playSound(AudioContext& game, std::string_view name, int volume, bool resta
   auto choose = [&]() -> int {
     switch (entry.choice) {
       case Choice::Random:
-        return entry.first + floorInt(game.rng.rnd() * 4);
+        return entry.first + floorInt(a.rng.rnd() * 4);
       case Choice::Alternating: {
         int16_t& toggle = a.toggles[entry.toggle];
         const int slot = toggle == 0 ? entry.first : entry.second;
@@ -235,12 +235,12 @@ void playSound(AudioContext& game, std::string_view name, int volume, bool resta
     if (dev.attenuation(h) < att) dev.setAttenuation(h, std::min(att, 0));
   } else {
     dev.setAttenuation(h, clampAttenuation(att));
-    if (slot < kFirstInterfaceSlot) dev.setFrequency(h, roundToInt((game.rng.rnd() - 0.5) * 1500 + 44100));
+    if (slot < kFirstInterfaceSlot) dev.setFrequency(h, roundToInt((a.rng.rnd() - 0.5) * 1500 + 44100));
   }
 
   // The draw is made for every request that gets here, so the generator's sequence does
   // not depend on which names were asked for.
-  const bool lucky = floorInt(game.rng.rnd() * 10) == 1;
+  const bool lucky = floorInt(a.rng.rnd() * 10) == 1;
   if ((restart || (entry.choice == Choice::Random && lucky)) && dev.isPlaying(h)) {
     dev.stop(h);
     req.restarted = true;

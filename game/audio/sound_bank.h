@@ -19,6 +19,10 @@
 // slot 45 (the world sounds, all recorded at 44100 Hz), a pitch of 44100 +- 750 Hz so
 // repeated sounds vary. A request may restart the slot and may fix its frequency.
 //
+// Every random draw here (the random names' slots, the pitch, the chance restart) comes
+// from the sounds' own generator (audio.rng), never the world's: whether and how a sound
+// plays cannot change the tables.
+//
 // While the main menu's intro runs (game.loop.introcountdown above 0), "mouse" and
 // "mouse2" are silent.
 //

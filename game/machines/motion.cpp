@@ -34,7 +34,7 @@ std::string memberPiece(int t) {
 }
 
 void playMotionSound(MachineContext& game, const char* name, double x, double y, int spread) {
-  const double r = game.rng.rnd();
+  const double r = game.audio.rng.rnd();  // how loud: a choice for the ear only
   const int v = roundToInt(soundGain(game, x, y) * (80 + floorInt(r * spread)));
   playSound(game, name, v, false, -1);
 }

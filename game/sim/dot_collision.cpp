@@ -186,7 +186,7 @@ void solidContact(SimContext& game, int i, int p) {
       squish = q.x != q.lastx || o.x != o.lastx;
     }
     if (squish) {
-      const int volume = roundToInt(floorInt(game.rng.rnd() * 20) + 70);
+      const int volume = roundToInt(floorInt(game.audio.rng.rnd() * 20) + 70);
       playSound(game, "squish", volume, false, -1);
       d.pop = kSquishPop;
       return;

@@ -4,8 +4,8 @@
 // Dots are never created or destroyed during play: a dot that falls below the floor line
 // or finishes its pop animation respawns at a spout (spawnDot), and that respawn is what
 // counts as a lost dot. The frame loop steps rows 0..maxdots-1 in ascending order.
-// Every random draw comes from game.rng in the order the rules name them, so a run with
-// one seed replays exactly.
+// Every random draw comes from game.rng, the world's generator, in the order the rules name
+// them (sounds draw on their own, audio.rng), so a run with one seed replays exactly.
 #pragma once
 
 #include <cstdint>

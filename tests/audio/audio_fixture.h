@@ -38,7 +38,7 @@ class AudioFixture : public ::testing::Test {
     for (int n = 8; n <= 12; ++n) writeBytes(gfx(std::string("p").append(std::to_string(n)).append(".wav")), tinyWave(1000 + n, 22050));
     game = makeGame(dir.path());
     game->folders.app = dir.path();
-    game->rng.seed(1);
+    seedGenerators(*game, 1);
   }
 
   std::filesystem::path gfx(std::string_view file) const { return dir / "gfx" / std::string(file); }

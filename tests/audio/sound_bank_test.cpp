@@ -251,7 +251,7 @@ TEST_F(SoundBank, SlotVolumeIsClampedAndSlotsOutsideTheTableAreQuiet) {
 
 TEST_F(SoundBank, RequestLogReadsAsJson) {
   game->audio.soundvolume = 50;
-  game->rng.seed(7);
+  seedGenerators(*game, 7);
   playSound(*game, "select", 99, false, -1);
   game->loop.introcountdown = 1;
   playSound(*game, "mouse", 190, false, -1);

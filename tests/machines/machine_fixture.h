@@ -51,17 +51,7 @@ class MachineLevel : public ::testing::Test {
   Wire& wireRow(int w) { return game->level.wires[w]; }
 
   // Every bank slot gets a short silent sound, so requests are played and logged in full.
-  void openSilentBank() {
-    game->folders.app = dir.path();
-    std::filesystem::create_directories(dir / "gfx");
-    const std::vector<int16_t> silence(4410, 0);
-    for (int s = 0; s < kSoundSlots; ++s) {
-      const auto name = slotFileName(s);
-      if (!name.empty()) writeWaveFile(dir / "gfx" / std::string(name), pcm16Format(44100), silence);
-    }
-    openSoundBank(*game, device);
-    takeSoundRequests(*game);
-  }
+  void openSilentBank() { test::openSilentSoundBank(*game, dir.path(), device); }
   std::vector<SoundRequest> sounds(std::string_view name) {
     std::vector<SoundRequest> out;
     for (auto& r : takeSoundRequests(*game))

@@ -11,7 +11,7 @@ namespace {
 
 uint64_t hashAfter(uint64_t seed, int frames) {
   auto game = scenes::freeFall(400, 640, 480);
-  game->rng.seed(seed);
+  seedGenerators(*game, seed);
   game->sim.floory = 600;  // dots respawn often, drawing on the generator
   FakeHost host;
   for (int k = 0; k < frames; ++k) runFrame(*game, host, k % 50 == 0);

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "audio/recording_device.h"
+#include "audio/sound_bank.h"
+#include "audio/wave.h"
 #include "game.h"
 
 namespace fizz::test {
@@ -42,6 +45,20 @@ inline std::unique_ptr<Game> makeGame(const std::filesystem::path& userDir = {})
   game->view.drawheight = 768;
   game->folders.user = userDir;
   return game;
+}
+
+// Opens the game's sound bank on device with a short silent sound in every slot, written
+// into dir/gfx: requests are then played and logged in full, with their slots and rates.
+inline void openSilentSoundBank(Game& game, const std::filesystem::path& dir, RecordingSoundDevice& device) {
+  game.folders.app = dir;
+  std::filesystem::create_directories(dir / "gfx");
+  const std::vector<int16_t> silence(4410, 0);
+  for (int s = 0; s < kSoundSlots; ++s) {
+    const auto name = slotFileName(s);
+    if (!name.empty()) writeWaveFile(dir / "gfx" / std::string(name), pcm16Format(44100), silence);
+  }
+  openSoundBank(game, device);
+  takeSoundRequests(game);
 }
 
 inline std::string readFile(const std::filesystem::path& p) {
