@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "builder.h"
 #include "game.h"
 #include "render/sprites.h"
 #include "../support/test_support.h"
@@ -42,16 +43,7 @@ inline std::unique_ptr<Game> renderGame(int w = 200, int h = 160) {
 
 // Puts an object of kind k at (x, y) with size w x h into row i.
 inline Platform& place(Game& game, int i, Kind k, float x, float y, float w, float h) {
-  Platform& p = game.level.platforms[i];
-  p = Platform{};
-  p.inuse = kTrue;
-  p.kind = k;
-  p.x = p.lastx = p.px = x;
-  p.y = p.lasty = p.py = y;
-  p.w = w;
-  p.h = h;
-  if (i > game.level.highestplatform) game.level.highestplatform = static_cast<int16_t>(i);
-  return p;
+  return scenes::placeRow(game, i, k, x, y, w, h);
 }
 
 // Colours of the synthetic tile set's regions.

@@ -171,6 +171,33 @@ TEST_F(FrameLoop, GoalReachedInPlayEditChimesOnceDrawnOrNot) {
   }
 }
 
+// The window's events reach the loop at the start of a turn, in order: the pointer and its
+// buttons, and the close button, which ends the loop and keeps the level as lastmap.tmp.
+TEST_F(FrameLoop, WindowEventsReachTheLoopAtTheStartOfATurn) {
+  test::TempDir dir;
+  game->folders.user = dir.path();
+  const auto event = [this](InputEvent::Type type, int x = 0, int y = 0, int button = 0) {
+    InputEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    host.queued.push_back(e);
+  };
+  event(InputEvent::Type::MouseMove, 30, 40);
+  event(InputEvent::Type::MouseDown, 50, 60, kRightButton);
+  turns(1, 0);
+  EXPECT_FLOAT_EQ(game->loop.mousex, 50);
+  EXPECT_FLOAT_EQ(game->loop.mousey, 60);
+  EXPECT_EQ(game->loop.mousebutton, kRightButton);
+  event(InputEvent::Type::MouseUp, 50, 60, kRightButton);
+  event(InputEvent::Type::Close);
+  EXPECT_EQ(turns(1, 15), 0);  // the close ends the loop before any frame of this turn
+  EXPECT_EQ(game->loop.mousebutton, 0);
+  EXPECT_TRUE(game->loop.exitrequested);
+  EXPECT_TRUE(std::filesystem::exists(dir / "lastmap.tmp"));
+}
+
 TEST_F(FrameLoop, SpaceOrRAsksForOneResetPerPressOutsidePlay) {
   game->loop.mode = Mode::GameEdit;
   host.press(Key::Space);

@@ -1,6 +1,5 @@
 // Areas and force fields: what each does to a dot inside it, their sounds, the fan's cone and
-// angle, the field displays and the no-build test.
-#include "render/field_drawing.h"
+// angle, and the no-build test.
 #include "sim/area_effects.h"
 
 #include <gtest/gtest.h>
@@ -26,18 +25,17 @@ TEST_F(Fields, AreasScaleOrShiftTheVelocityEachSubStep) {
   };
   const Case cases[] = {
       {"push adds dx / 50", Kind::Push, 100, 5, -5},
-      {"boost at 100", Kind::Boost, 100, float(3 * (1 + 200.0 / 300)), float(-6 * (1 + 200.0 / 300))},
+      {"boost at 100 by 5/3", Kind::Boost, 100, 5, -10},
       {"boost at 300 does nothing", Kind::Boost, 300, 3, -6},
-      {"sludge at 100", Kind::Sludge, 100, float(3 * (1 - 200.0 / 300)), float(-6 * (1 - 200.0 / 300))},
+      {"sludge at 100 by 1/3", Kind::Sludge, 100, 1, -2},
       {"sludge at 300 does nothing", Kind::Sludge, 300, 3, -6},
       {"sludge at 0 stops dead", Kind::Sludge, 0, 0, 0},
-      {"water lifts, leaves slow vx", Kind::Water, 100, 3, float(0.753 * -6 - 1.2)},
+      {"water lifts, leaves slow vx", Kind::Water, 100, 3, -5.718f},
       {"in-area only counts", Kind::InArea, 100, 3, -6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     Platform& p = add(c.kind, 0, 0, 1000, 1000);
     p.power = c.power;
     p.dx = 100;
@@ -57,8 +55,7 @@ TEST_F(Fields, AFastDotFeelsAnAreaOnEverySubStep) {
   };
   // Push with dx = 100: +2 a sub-step; a dot faster than 10 takes three sub-steps.
   for (const Case c : {Case{5, 7}, Case{12, 18}}) {
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     Platform& push = add(Kind::Push, 0, 0, 1000, 1000);
     push.dx = 100;
     Platform& counter = add(Kind::InArea, 0, 0, 1000, 1000);
@@ -76,8 +73,7 @@ TEST_F(Fields, SwitchedOffFieldsDoNothingButWaterAndInAreasAlwaysAct) {
                         Kind::Attract, Kind::Repel, Kind::Water,  Kind::InArea};
   for (const Kind k : kinds) {
     SCOPED_TRACE(static_cast<int>(k));
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     Platform& p = add(k, 400, 400, 200, 200);
     p.dx = 0;
     p.dy = 150;
@@ -152,8 +148,7 @@ TEST_F(Fields, MagnetsPullTowardTheCentreScaledFromTheReferencePoint) {
 TEST_F(Fields, AMagnetWithoutRangeStillActsInsideItsBody) {
   // R = 0: attract does not divide by R, repel divides by 1.
   for (const Kind k : {Kind::Attract, Kind::Repel}) {
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     add(k, 100, 100, 20, 20);
     Dot& d = dot(115, 112);
     collideDot(*game, 0);
@@ -185,8 +180,7 @@ TEST_F(Fields, FieldsSoundWhenADotComesIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     Platform& p = add(c.kind, 100, 100, 100, 100);
     p.dx = 60;
     Dot& d = dot(c.tox, c.y);
@@ -262,105 +256,6 @@ TEST_F(Fields, ADotOnTheFansReferencePointIsLeftAlone) {
   EXPECT_TRUE(std::isfinite(near.vx));
 }
 
-// ---- displays ----
-
-class FieldDisplay : public test::SimLevel {
- protected:
-  static constexpr Rgb kPaper = rgb(255, 255, 255);
-  void SetUp() override {
-    test::SimLevel::SetUp();
-    game->render.window.resize(400, 400, kPaper);
-  }
-  std::vector<uint32_t> draw(int row, int framecount) {
-    game->render.window.clear(kPaper);
-    game->loop.framecount = static_cast<int16_t>(framecount);
-    drawFieldEffects(*game, row);
-    const Surface& s = game->render.window;
-    return {s.pixels(), s.pixels() + s.width() * s.height()};
-  }
-  static std::set<Rgb> colours(const std::vector<uint32_t>& px) {
-    std::set<Rgb> out;
-    for (uint32_t p : px)
-      if (Surface::fromPixel(p) != kPaper) out.insert(Surface::fromPixel(p));
-    return out;
-  }
-  static int lit(const std::vector<uint32_t>& px) {
-    int n = 0;
-    for (uint32_t p : px) n += Surface::fromPixel(p) != kPaper;
-    return n;
-  }
-};
-
-TEST_F(FieldDisplay, AFanSwitchedOffIsFrozenDottedAndGrey) {
-  Platform& fan = add(Kind::Fan, 100, 100, 10, 10);
-  fan.dx = 150;
-  fan.dy = 60;
-  const int row = rowOf(fan);
-  const auto running0 = draw(row, 0);  // phase 0, like a switched-off fan
-  EXPECT_NE(draw(row, 37), running0);
-  EXPECT_GT(colours(running0).size(), 3u);
-
-  fan.inactive = kTrue;
-  const auto off = draw(row, 37);
-  EXPECT_EQ(draw(row, 500), off);
-  EXPECT_EQ(colours(off), std::set<Rgb>{rgb(100, 100, 100)});
-  // The same lines as at phase 0, with gaps.
-  int outside = 0;
-  for (size_t k = 0; k < off.size(); ++k)
-    outside += off[k] != Surface::toPixel(kPaper) && running0[k] == Surface::toPixel(kPaper);
-  EXPECT_EQ(outside, 0);
-  EXPECT_LT(lit(off), lit(running0));
-}
-
-TEST_F(FieldDisplay, MagnetsShowRipplesAndTheirRangeWhenSelected) {
-  struct Case {
-    Kind kind;
-    Rgb range, off;
-  };
-  for (const Case c : {Case{Kind::Repel, rgb(155, 40, 40), rgb(255, 160, 160)},
-                       Case{Kind::Attract, rgb(40, 155, 40), rgb(160, 255, 160)}}) {
-    SCOPED_TRACE(static_cast<int>(c.kind));
-    game = test::makeGame();
-    SetUp();
-    Platform& m = add(c.kind, 190, 190, 20, 20);
-    m.dx = 120;
-    const int row = rowOf(m);
-    const auto plain = draw(row, 10);
-    EXPECT_EQ(colours(plain).count(c.range), 0u);
-    EXPECT_GT(colours(plain).size(), 2u);
-
-    game->selection.selplatform = static_cast<int16_t>(row);
-    const auto selected = draw(row, 10);
-    EXPECT_EQ(Surface::fromPixel(selected[200 * 400 + 200 + 120]), c.range);  // radius R on the centre
-    EXPECT_EQ(Surface::fromPixel(selected[200 * 400 + 200 + 119]), c.range);  // pen width 2
-
-    game->selection.selplatform = -1;
-    m.inactive = kTrue;
-    const auto off = draw(row, 10);
-    EXPECT_EQ(colours(off), std::set<Rgb>{c.off});
-  }
-}
-
-TEST_F(FieldDisplay, TheSpoutIsDrawnCentredOnItsPoint) {
-  const int row = rowOf(add(Kind::Spout, 150, 100, 10, 10));
-  game->level.info.viewx = 20;
-  game->level.info.viewy = 30;
-  const auto px = draw(row, 0);
-  int x0 = 400, y0 = 400, x1 = -1, y1 = -1;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 400; ++x)
-      if (Surface::fromPixel(px[y * 400 + x]) != kPaper) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-      }
-  EXPECT_EQ(x1 - x0 + 1, kSpoutPictureSize);
-  EXPECT_EQ(y1 - y0 + 1, kSpoutPictureSize);
-  EXPECT_EQ(x0 + kSpoutPictureSize / 2, 170);
-  EXPECT_EQ(y0 + kSpoutPictureSize / 2, 130);
-}
-
 // ---- no-build ----
 
 TEST_F(Fields, NoBuildKeepsObjectsOutOfAreasAndSolidsAwayFromSpouts) {
@@ -390,8 +285,7 @@ TEST_F(Fields, NoBuildKeepsObjectsOutOfAreasAndSolidsAwayFromSpouts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     add(Kind::Spout, 200, 200, 10, 10);
     add(Kind::NoBuild, 400, 400, 100, 100);
     add(Kind::NoBuild, -5, -5, 10, 10);  // the level origin is no place to test

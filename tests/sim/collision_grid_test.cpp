@@ -118,8 +118,7 @@ TEST_F(Grid, SelectedAndCarriedObjectsMoveToTheMovingList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     add(Kind::Solid, 0, 0, 100, 20);
     const int row = rowOf(add(Kind::Fan, 500, 500, 10, 10));
     c.mark(*game, row);
@@ -141,8 +140,7 @@ TEST_F(Grid, ObjectsThatNeverTouchDotsStayOutOfTheGrid) {
                         Kind::Hydraulic, Kind::CircleHydraulic, Kind::Unknown};
   for (const Kind k : kinds) {
     SCOPED_TRACE(static_cast<int>(k));
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     add(k, 0, 0, 50, 50);
     Platform& selected = add(k, 100, 0, 50, 50);
     game->selection.selplatform = static_cast<int16_t>(rowOf(selected));

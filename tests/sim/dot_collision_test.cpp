@@ -31,8 +31,8 @@ struct MaterialCase {
 // Each case: a 200 x 20 slab at (0, 100) or a 20 x 200 wall at (100, 0), met by a dot of
 // diameter 10 at speed 5 across the face.
 TEST_F(Collision, EveryMaterialAnswersOnEveryFace) {
-  const double f = 200.0 / 300 + 0.4;  // trampoline factor at power 100
-  const double belt = 100.0 / 35;
+  const double f = 16.0 / 15;  // a trampoline at power 100 throws a dot of bounce 40 back by 2/3 + 0.4
+  const double belt = 20.0 / 7;  // a belt at power 100 drives by 100 / 35
   const MaterialCase cases[] = {
       {"solid lands", Kind::Solid, "", false, 100, Face::Top, 1, 95, -2, 0.88f},
       {"button lands", Kind::Button, "", false, 100, Face::Top, 1, 95, -2, 0.88f},
@@ -63,8 +63,7 @@ TEST_F(Collision, EveryMaterialAnswersOnEveryFace) {
   };
   for (const MaterialCase& c : cases) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     const bool slab = c.face == Face::Top || c.face == Face::Bottom;
     Platform& p = slab ? add(c.kind, 0, 100, 200, 20) : add(c.kind, 100, 0, 20, 200);
     setOptions(game->level, rowOf(p), c.options);
@@ -129,8 +128,7 @@ TEST_F(Collision, SideChoiceFavoursTheTopAndDoubtsTheBottom) {
   };
   for (const SideCase& c : cases) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     Platform& p = add(Kind::Solid, 100, 100, 50, 20);
     p.hasattached = toFlag(c.carried);
     Dot& d = dot(97, c.lasty < 110 ? 97 : 123);
@@ -163,8 +161,7 @@ TEST_F(Collision, ADotCaughtBetweenTwoBlocksIsSquishedOnlyBySidewaysMovement) {
   };
   for (const SquishCase& c : cases) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     Platform& a = add(Kind::Solid, 100, 100, 40, 40);
     Platform& b = add(Kind::Solid, 60, 60, 50, 50);
     a.lastx = a.x - c.firstSlide;
@@ -216,8 +213,7 @@ TEST_F(Collision, MovingBlocksCarryTheDot) {
   // top's bounce and friction; a rising block adds twice its rise, a sinking one a tenth.
   for (const Case c : {Case{"rising", 4, 91, -2.84f}, Case{"sinking", -4, 99, -0.52f}}) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     Platform& p = add(Kind::Solid, 103, 100 - c.rise, 100, 20);
     p.lastx = 100;
     p.lasty = 100;
@@ -246,8 +242,7 @@ TEST_F(Collision, HitSoundsNeedASizeableFastImpact) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game = test::makeGame();
-    SetUp();
+    freshLevel();
     add(c.kind, 0, 512, 1000, 20);
     dot(500, 512 - 0.5f * c.size + 1, c.vx, c.vy, c.size);
     collideDot(*game, 0);

@@ -11,6 +11,7 @@
 
 #include "../support/test_support.h"
 #include "audio/sound_bank.h"
+#include "builder.h"
 #include "sim/collision_grid.h"
 #include "sim/dots.h"
 
@@ -18,7 +19,11 @@ namespace fizz::test {
 
 class SimLevel : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { freshLevel(); }
+
+  // An empty level of its own, for each case of a table.
+  void freshLevel() {
+    game = makeGame();
     game->loop.mode = Mode::Game;
     game->level.info.maxdots = 1;
     game->sim.floory = 30000;
@@ -27,19 +32,7 @@ class SimLevel : public ::testing::Test {
 
   // An in-use object of kind at (x, y), size w x h, in the next free row.
   Platform& add(Kind kind, float x, float y, float w, float h) {
-    Level& level = game->level;
-    int row = 0;
-    while (level.platforms[row].inuse) ++row;
-    Platform& p = level.platforms[row];
-    p = Platform{};
-    p.inuse = kTrue;
-    p.kind = kind;
-    p.x = p.lastx = x;
-    p.y = p.lasty = y;
-    p.w = w;
-    p.h = h;
-    level.highestplatform = std::max(level.highestplatform, static_cast<int16_t>(row));
-    return p;
+    return game->level.platforms[scenes::addRow(*game, kind, x, y, w, h)];
   }
   int rowOf(const Platform& p) const { return static_cast<int>(&p - game->level.platforms.data()); }
 
@@ -63,7 +56,7 @@ class SimLevel : public ::testing::Test {
     return names;
   }
 
-  std::unique_ptr<Game> game = makeGame();
+  std::unique_ptr<Game> game;
 };
 
 }  // namespace fizz::test
