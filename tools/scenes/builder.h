@@ -4,10 +4,22 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 
 #include "game.h"
 
 namespace fizz::scenes {
+
+// An empty "game"-mode level in a width x height window, its generators seeded with 1.
+inline std::unique_ptr<Game> playField(int width, int height) {
+  auto game = std::make_unique<Game>();
+  seedGenerators(*game, 1);
+  game->loop.mode = Mode::Game;
+  game->view.drawwidth = width;
+  game->view.drawheight = height;
+  game->view.screenheight = height;
+  return game;
+}
 
 // Fills Platform row `row` as a fresh object of `kind` with its box at (x, y, w, h).
 inline Platform& placeRow(Game& game, int row, Kind kind, float x, float y, float w, float h,

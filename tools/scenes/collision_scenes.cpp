@@ -26,12 +26,7 @@ double towerLeft(int t) { return kLaneWidth + t * (kTowerWidth + kLaneWidth); }
 double laneCentre(int k) { return kLaneWidth / 2 + k * (kTowerWidth + kLaneWidth); }
 
 std::unique_ptr<Game> emptyWorld(int dots) {
-  auto game = std::make_unique<Game>();
-  seedGenerators(*game, 1);
-  game->loop.mode = Mode::Game;
-  game->view.drawwidth = kCollisionWidth;
-  game->view.drawheight = kCollisionHeight;
-  game->view.screenheight = kCollisionHeight;
+  auto game = playField(kCollisionWidth, kCollisionHeight);
   LevelInfo& info = game->level.info;
   info.maxdots = static_cast<int16_t>(std::clamp(dots, 0, kDotRows));
   info.sizeflags = {kTrue, kTrue, kTrue, kTrue, kTrue, kTrue};

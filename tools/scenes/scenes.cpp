@@ -13,12 +13,7 @@
 namespace fizz::scenes {
 
 std::unique_ptr<Game> freeFall(int dots, int width, int height) {
-  auto game = std::make_unique<Game>();
-  seedGenerators(*game, 1);
-  game->loop.mode = Mode::Game;
-  game->view.drawwidth = width;
-  game->view.drawheight = height;
-  game->view.screenheight = height;
+  auto game = playField(width, height);
   Level& level = game->level;
   for (int s = 0; s < 8; ++s) {
     Platform& p = placeRow(*game, s, Kind::Spout, static_cast<float>(width * (s + 1) / 9), -2000, 10, 10);
@@ -56,9 +51,7 @@ struct Builder {
 }  // namespace
 
 std::unique_ptr<Game> machineYard() {
-  auto game = std::make_unique<Game>();
-  seedGenerators(*game, 1);
-  game->loop.mode = Mode::Game;
+  auto game = playField(1024, 768);
   Builder b{*game};
   Level& level = game->level;
   b.place(0, Kind::Spout, 150, 40, 10, 10);
@@ -114,11 +107,7 @@ std::unique_ptr<Game> machineYard() {
 }
 
 std::unique_ptr<Game> busyField(int width, int height) {
-  auto game = std::make_unique<Game>();
-  game->loop.mode = Mode::Game;
-  game->view.drawwidth = width;
-  game->view.drawheight = height;
-  game->view.screenheight = height;
+  auto game = playField(width, height);
   std::mt19937 rng(606);
   const auto pick = [&rng](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
   Level& level = game->level;
