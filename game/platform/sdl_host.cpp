@@ -64,6 +64,12 @@ SDL_SystemCursor systemCursorOf(PointerShape shape) {
   return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+InputEvent closeEvent() {
+  InputEvent e;
+  e.type = InputEvent::Type::Close;
+  return e;
+}
+
 InputEvent mouseEvent(InputEvent::Type type, int x, int y) {
   InputEvent e;
   e.type = type;
@@ -100,7 +106,7 @@ void SdlHost::pumpEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        events_.push_back(InputEvent{InputEvent::Type::Close});
+        events_.push_back(closeEvent());
         break;
       case SDL_MOUSEMOTION:
         events_.push_back(mouseEvent(InputEvent::Type::MouseMove, e.motion.x, e.motion.y));
@@ -228,7 +234,7 @@ void SdlHost::setWindowBorder(bool sizable) {
 void SdlHost::present(const Surface& frame) {
   window_.present(frame);
   ++presented_;
-  if (exitAfterFrames >= 0 && presented_ == exitAfterFrames) events_.push_back(InputEvent{InputEvent::Type::Close});
+  if (exitAfterFrames >= 0 && presented_ == exitAfterFrames) events_.push_back(closeEvent());
 }
 
 bool SdlHost::openAddress(std::string_view url) {

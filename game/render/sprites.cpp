@@ -7,12 +7,13 @@
 namespace fizz {
 
 std::string_view tileTag(int n) {
-  // The marker sits on each tile set's first fill slot, 1011 + 100t.
-  if (n < slot::kTileSetBase || n >= slot::kTileSetBase + 100 * kTileSetCount || (n - slot::kTileSetBase) % 100 != 0)
+  // The marker sits on each tile set's first fill slot.
+  for (int set = 0; set < kTileSetCount; ++set) {
+    if (n != slot::tileFill(set, 0)) continue;
+    if (set == 5) return "-";
+    if (set >= 6) return "+";
     return "";
-  const int set = (n - slot::kTileSetBase) / 100;
-  if (set == 5) return "-";
-  if (set >= 6) return "+";
+  }
   return "";
 }
 

@@ -242,11 +242,13 @@ void runDots(Frame& f) {
   Game& game = f.game;
   const int n = game.level.info.maxdots;
   Surface& window = game.render.window;
+  beginDotStage(game);
   for (int i = 0; i < n; ++i) {
     if (!game.level.dots[i].alive) continue;
     if (!f.hold) stepDot(game, i);
     if (f.draw) drawDot(game, window, i, 0);
   }
+  endDotStage(game);
   if (f.draw)
     for (int i = 0; i < n; ++i)
       if (game.level.dots[i].alive) drawDot(game, window, i, 1);

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "audio/sound_bank.h"
 #include "sim/sim_state.h"
@@ -274,6 +280,41 @@ namespace {
 // The box the dot's move covers in this sub-step, radius included. A block outside it
 // cannot pass the swept test, so most blocks of a cell are turned away here with four
 // comparisons, before the exact test.
+//
+// With SSE2 both axes are worked at once, as pairs of doubles: lo = (xlo, ylo), hi = (xhi,
+// yhi). The pair operations are the scalar ones lane by lane (the same roundings, and min
+// and max that keep the same operand as std::min and std::max, NaN included), so the test
+// turns away exactly what the scalar form below does.
+#if defined(__SSE2__)
+struct Reach {
+  __m128d lo, hi;
+};
+
+static_assert(offsetof(Dot, y) == offsetof(Dot, x) + 4 && offsetof(Dot, lasty) == offsetof(Dot, lastx) + 4);
+static_assert(offsetof(Platform, lasty) == offsetof(Platform, lastx) + 4 && offsetof(Platform, h) == offsetof(Platform, w) + 4);
+
+// The two floats at p (x and y, or w and h, side by side in a row) as a pair of doubles.
+inline __m128d pairAt(const float* p) {
+  double both;
+  std::memcpy(&both, p, sizeof both);
+  return _mm_cvtps_pd(_mm_castpd_ps(_mm_set_sd(both)));
+}
+
+Reach reachOf(const Dot& d) {
+  const __m128d r = _mm_set1_pd(d.size / 2.0);
+  const __m128d now = pairAt(&d.x), before = pairAt(&d.lastx);
+  // std::min(now, before) = (before < now) ? before : now = MINPD(before, now); likewise max.
+  return {_mm_sub_pd(_mm_min_pd(before, now), r), _mm_add_pd(_mm_max_pd(before, now), r)};
+}
+
+bool within(const Reach& a, const Platform& q) {
+  const __m128d l = pairAt(&q.lastx);             // (left, top)
+  const __m128d r = _mm_add_pd(l, pairAt(&q.w));  // (right, bottom)
+  // std::max(l, r) = (l < r) ? r : l = MAXPD(r, l); std::min(l, r) = MINPD(r, l).
+  const __m128d hi = _mm_max_pd(r, l), lo = _mm_min_pd(r, l);
+  return _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(a.lo, hi), _mm_cmpgt_pd(a.hi, lo))) == 3;
+}
+#else
 struct Reach {
   double xlo, xhi, ylo, yhi;
 };
@@ -289,6 +330,7 @@ bool within(const Reach& a, const Platform& q) {
   // Whole, not short-circuited, like sweptOverlap.
   return (a.xlo < std::max(l, r)) & (a.xhi > std::min(l, r)) & (a.ylo < std::max(t, b)) & (a.yhi > std::min(t, b));
 }
+#endif
 
 // collideDotPlatform with the dot's reach at hand; a contact moves the dot, so it renews it.
 inline void visit(SimContext& game, Dot& d, Reach& reach, int i, int p) {

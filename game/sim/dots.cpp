@@ -64,6 +64,22 @@ int addDot(SimContext& game, float x, float y, int index) {
   return i;
 }
 
+void listSpouts(SimContext& game) {
+  const Level& level = game.level;
+  std::vector<int16_t>& spouts = game.sim.spouts;
+  spouts.clear();
+  const int last = std::min<int>(level.highestplatform, kPlatformScanLast);
+  for (int p = 0; p <= last; ++p)
+    if (level.platforms[p].inuse && level.platforms[p].kind == Kind::Spout) spouts.push_back(static_cast<int16_t>(p));
+}
+
+void beginDotStage(SimContext& game) {
+  listSpouts(game);
+  game.sim.spoutsHeld = true;
+}
+
+void endDotStage(SimContext& game) { game.sim.spoutsHeld = false; }
+
 void spawnDot(SimContext& game, int i) {
   Level& level = game.level;
   LevelInfo& info = level.info;
@@ -78,11 +94,8 @@ void spawnDot(SimContext& game, int i) {
   }
 
   // Every spout of the level takes part, in row order, however many there are.
-  std::vector<int16_t>& spouts = game.sim.spouts;
-  spouts.clear();
-  const int last = std::min<int>(level.highestplatform, kPlatformScanLast);
-  for (int p = 0; p <= last; ++p)
-    if (level.platforms[p].inuse && level.platforms[p].kind == Kind::Spout) spouts.push_back(static_cast<int16_t>(p));
+  if (!game.sim.spoutsHeld) listSpouts(game);
+  const std::vector<int16_t>& spouts = game.sim.spouts;
   double bx = 0, by = 0, bvx = 0, bvy = 0;
   if (!spouts.empty()) {
     // A draw that rounds up to the count picks no spout: the dot starts at the origin.

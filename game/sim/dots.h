@@ -24,6 +24,12 @@ int addDot(SimContext& game, float x, float y, int index);
 void splitColor(Dot& d);
 // Relaunches dot i from a spout, counting the loss.
 void spawnDot(SimContext& game, int i);
+// The frame loop's dot stage runs between these two. Nothing in it changes which rows are
+// spouts, so the spouts are listed once for the whole stage instead of at every respawn.
+void beginDotStage(SimContext& game);
+void endDotStage(SimContext& game);
+// Every in-use spout, in row order, into sim.spouts.
+void listSpouts(SimContext& game);
 // One frame of movement for dot i.
 void stepDot(SimContext& game, int i);
 // The dot part of a level restart.

@@ -28,7 +28,8 @@ constexpr float kGridCellMargin = 50;  // an object is listed this far past its 
 struct SimState {
   int16_t floory = 720;   // dots below this line respawn
   uint64_t substeps = 0;  // dot moves made, each followed by a collision pass (statistics)
-  std::vector<int16_t> spouts;  // spawnDot's list of the spouts, kept to spare an allocation
+  std::vector<int16_t> spouts;  // every spout in row order, for spawnDot
+  bool spoutsHeld = false;      // during the dot stage: spouts stands for the whole stage
 
   // ---- the collision grid ----
   float gridxmin = 0, gridymin = 0;  // the level box the grid spans
