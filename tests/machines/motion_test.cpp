@@ -99,14 +99,14 @@ TEST_F(Motion, AnArmTurnsAndChangesDirectionInPlace) {
   a.power = 99;
   a.param = 0;
   step(0, 26);  // a quarter turn, clockwise on screen
-  EXPECT_NEAR(a.px, 200 + 50 * std::cos(25 / 100.0 * 6.28), 1e-3);
+  EXPECT_NEAR(a.px, 200.0398, 1e-3);  // 50 cos(25 / 100 x 6.28) to the right: a hair past the quarter
   EXPECT_GT(a.py, 240);
   a.param = 1;
   a.state = -a.state;  // the panel's direction toggle
   step(0);
   // The arm goes on from where it stood, to the same point the next step would have reached ...
-  EXPECT_NEAR(a.px, 200 + 50 * std::cos(26 / 100.0 * 6.28), 1e-3);
-  EXPECT_NEAR(a.py, 200 + 50 * std::sin(26 / 100.0 * 6.28), 1e-3);
+  EXPECT_NEAR(a.px, 196.9018, 1e-3);  // 26 / 100 of a turn of 6.28
+  EXPECT_NEAR(a.py, 249.9039, 1e-3);
   const float y = a.py;
   step(0, 5);
   EXPECT_LT(a.py, y);  // ... and then turns back the other way

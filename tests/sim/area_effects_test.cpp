@@ -234,9 +234,9 @@ TEST_F(Fields, AFanBlowsAlongItsConeWeakeningWithDistance) {
   fan.dy = 90;
   Dot& d = dot(105, 150);
   collideDot(*game, 0);
-  const double dist = std::hypot(105 - 95, 150 - 95);
-  EXPECT_NEAR(d.vy, 200 * (31 / dist) * 3 * std::sin(6.28 + 1.57) / 100, 1e-5);
-  EXPECT_NEAR(d.vx, 200 * (31 / dist) * 3 * std::cos(6.28 + 1.57) / 100, 1e-5);
+  // (300 - 100) x (R / 3 + 1) / 55.9 (the distance from (95, 95)) x 3 / 100 along 7.85 rad.
+  EXPECT_NEAR(d.vy, 3.327243, 1e-5);
+  EXPECT_NEAR(d.vx, 0.013248, 1e-5);  // 7.85 is a hair past a right angle
   Dot& beside = dot(160, 150);
   collideDot(*game, 0);
   EXPECT_EQ(beside.vy, 0);

@@ -85,8 +85,7 @@ TEST_F(Grid, RegionsOfInfluence) {
        Kind::Fan,
        0,
        90,
-       {float(105 - 31 * std::cos(6.28) - 10), float(105 + 31 * std::cos(6.28) + 10), 95,
-        float(195 - 31 * std::sin(6.28) + 10)}},
+       {64.00016f, 145.99985f, 95, 205.09874f}},
       {"spout: none", Kind::Spout, 30, 40, {0, 0, 0, 0}},
       {"label: none", Kind::Label, 30, 40, {0, 0, 0, 0}},
   };

@@ -95,12 +95,12 @@ TEST_F(Dots, DotZeroLeavesItsSpoutWithTheSpoutsVelocityPlusTheSpread) {
   EXPECT_EQ(d.age, 0);
   EXPECT_EQ(d.pop, 0);
 
-  // Other indices spread by at most 2.5 in each direction, in a fixed pattern.
+  // Other indices spread by at most 2.5 in each direction, in a fixed pattern: dot 7 of 40
+  // leaves at (4, -7) + 2.5 (cos 77a, sin 777a), a = 2 x 3.14 x 7 / 41.
   Dot& e = freeDot(7);
   spawnDot(*game, 7);
-  const double a = 2 * 3.14 * 7 / 41.0;
-  EXPECT_FLOAT_EQ(e.vx, static_cast<float>(2.5 * std::cos(77 * a) + 4));
-  EXPECT_FLOAT_EQ(e.vy, static_cast<float>(2.5 * std::sin(777 * a) - 7));
+  EXPECT_NEAR(e.vx, 5.597468f, 1e-5);
+  EXPECT_NEAR(e.vy, -8.356557f, 1e-5);
 }
 
 TEST_F(Dots, WithoutSpoutsDotsLeaveFromTheOrigin) {
@@ -219,9 +219,12 @@ TEST_F(Dots, ResetStaggersThePopsAndMarksDotsFresh) {
   for (int i = 0; i < 40; ++i) freeDot(i, static_cast<float>(i), 5);
   game->level.dots[3].vx = 9;
   resetDots(*game);
+  // Int(|sin(77 i / 41)| x 30) + 5 for dots 0..39 of 40.
+  const int pops[40] = {5,  33, 22, 23, 33, 6,  33, 21, 23, 32, 7,  34, 20, 24, 32, 8,  34, 19, 25, 32,
+                        9,  34, 18, 26, 31, 10, 34, 17, 26, 31, 11, 34, 16, 27, 30, 12, 34, 15, 28, 30};
   for (int i = 0; i < 40; ++i) {
     const Dot& d = game->level.dots[i];
-    EXPECT_EQ(d.pop, static_cast<int>(std::floor(std::fabs(std::sin(77.0 * i / 41)) * 30)) + 5) << i;
+    EXPECT_EQ(d.pop, pops[i]) << i;
     EXPECT_GE(d.pop, 5);
     EXPECT_LE(d.pop, 35);
     EXPECT_EQ(d.fresh, kTrue);
