@@ -50,7 +50,7 @@ uint32_t tickDistance(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 struct Frame {
   Game& game;
   Host& host;
-  bool draw;     // not a catch-up frame and the level not complete
+  bool draw;     // not one of fast speed's undrawn frames, and the level not complete
   bool hold;     // the right button is down: the world is frozen
   bool running;  // not paused
 };

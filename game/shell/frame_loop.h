@@ -45,7 +45,7 @@ int loopTurn(Game& game, Host& host);
 double frameMilliseconds(const LoopState& loop);
 // Turns until the window closes.
 void runLoop(Game& game, Host& host);
-// One frame of the pipeline. A frame that may not draw (a catch-up frame at fast speed, or
+// One frame of the pipeline. A frame that may not draw (one of fast speed's undrawn frames, or
 // a headless run) still simulates everything.
 void runFrame(Game& game, Host& host, bool mayDraw);
 

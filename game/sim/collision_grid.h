@@ -68,6 +68,30 @@ inline int gridCellX(const SimState& sim, double x) {
 inline int gridCellY(const SimState& sim, double y) {
   return gridCellOf(y, sim.gridymin, sim.gridymax, sim.gridscaley);
 }
+// The rows listed in the cell the point (x, y) falls in, as gridCell(gridCellX(x),
+// gridCellY(y)) gives them (the grid must be valid). Both coordinates take the fast path
+// together, with one test for both; a point near a cell's edge on either axis is placed by
+// gridCellOf, axis by axis.
+inline std::span<const int16_t> gridCellAt(const SimState& sim, double x, double y) {
+  const double fx = (x - sim.gridxmin) * sim.gridscalex, fy = (y - sim.gridymin) * sim.gridscaley;
+  constexpr double kLast = kGridCells - 1;
+  int gx = 0, gy = 0;
+  bool fast = (fx > 1e-6) & (fx < kLast) & (fy > 1e-6) & (fy < kLast);
+  if (fast) {
+    gx = static_cast<int>(fx);
+    gy = static_cast<int>(fy);
+    const double rx = fx - gx, ry = fy - gy;
+    fast = (rx > 1e-9) & (rx < 1 - 1e-9) & (ry > 1e-9) & (ry < 1 - 1e-9);
+  }
+  if (!fast) {
+    gx = gridCellOf(x, sim.gridxmin, sim.gridxmax, sim.gridscalex);
+    gy = gridCellOf(y, sim.gridymin, sim.gridymax, sim.gridscaley);
+  }
+  const int c = gy * kGridCells + gx;
+  const int32_t* start = sim.cellstart.data() + c;
+  return {sim.cellitems.data() + start[0], static_cast<size_t>(start[1] - start[0])};
+}
+
 // The rows listed in cell (gx, gy), ascending.
 inline std::span<const int16_t> gridCell(const SimState& sim, int gx, int gy) {
   if (sim.cellstart.empty()) return {};

@@ -171,7 +171,8 @@ void respond(Dot& d, const Platform& p, Side side, double r) {
 }
 
 // Steps 2 to 7 of the contact of dot i with block p, once touches() holds.
-void solidContact(SimContext& game, int i, int p) {
+// Out of line: most visits end at the reach test, and the loop that makes them stays small.
+[[gnu::noinline]] void solidContact(SimContext& game, int i, int p) {
   Level& level = game.level;
   Dot& d = level.dots[i];
   Platform& q = level.platforms[p];
@@ -386,7 +387,7 @@ void collideDot(SimContext& game, int i) {
   Dot& d = game.level.dots[i];
   Reach reach = reachOf(d);
   if (sim.gridvalid)
-    for (const int16_t p : gridCell(sim, gridCellX(sim, d.x), gridCellY(sim, d.y))) visit(game, d, reach, i, p);
+    for (const int16_t p : gridCellAt(sim, d.x, d.y)) visit(game, d, reach, i, p);
   // Most frames nothing moves with the mouse or a carrier: one test skips the rest.
   if (!sim.gridvalid || !sim.movinglist.empty() || game.selection.selplatform >= 0 || game.selection.multiselect)
     collideWithMovers(game, d, reach, i);

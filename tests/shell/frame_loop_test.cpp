@@ -1,4 +1,4 @@
-// The frame loop against a scripted clock and keyboard: pacing, catch-up frames, stalls,
+// The frame loop against a scripted clock and keyboard: pacing, fast speed's undrawn frames, stalls,
 // speed keys, Escape, reset keys and the score counters.
 #include "shell/frame_loop.h"
 
