@@ -98,6 +98,31 @@ TEST_F(FrameComposition, ScrollRightAfterAnInvalidationLeavesNoGhost) {
   EXPECT_TRUE(drawnAt(130, 50));
 }
 
+// A machine does not draw: it marks what changed, and the renderer redraws a marked logic
+// box alone onto the static layer as the next drawn frame begins, without rebuilding the
+// layer (which would also show what moved behind its back) and before the window copies it.
+TEST_F(FrameComposition, AMarkedLogicBoxIsRedrawnAloneOntoTheStaticLayer) {
+  test::place(*game, 0, Kind::LogicBox, 40, 40, 61, 11);  // an inverter: on once it is evaluated
+  test::place(*game, 1, Kind::Solid, 120, 100, 30, 30);
+  game->loop.settlecount = 0;
+  buildDrawOrder(game->level);
+  frame();
+  ASSERT_TRUE(game->redraw.staticOn);
+  const Surface before = game->render.staticlayer;
+  game->level.platforms[1].x = 150;  // moved behind the renderer's back
+  bool boxChanged = false;
+  for (int k = 0; k < 4 && !boxChanged; ++k) {
+    frame();
+    ASSERT_EQ(game->redraw.staticCountdown, 0) << "no rebuild was asked for";
+    for (int y = 35; y < 51 && !boxChanged; ++y)
+      for (int x = 35; x < 96 && !boxChanged; ++x)
+        boxChanged = game->render.staticlayer.getPixel(x, y) != before.getPixel(x, y);
+  }
+  EXPECT_TRUE(boxChanged);  // the box's bar lit up in the layer ...
+  EXPECT_TRUE(staticHas(125, 110));  // ... which still holds the block where it was
+  EXPECT_TRUE(drawnAt(60, 45));
+}
+
 TEST(Background, TileAndLogoFollowTheMode) {
   auto game = test::renderGame(400, 300);
   Sprites& sp = game->render.sprites;
