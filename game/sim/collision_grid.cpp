@@ -149,6 +149,8 @@ void rebuildCollisionGrid(SimContext& game) {
 
   sim.gridscalex = 99 / (static_cast<double>(sim.gridxmax) - sim.gridxmin);
   sim.gridscaley = 99 / (static_cast<double>(sim.gridymax) - sim.gridymin);
+  sim.gridxorigin = sim.gridxmin;
+  sim.gridyorigin = sim.gridymin;
   sim.gridvalid = kTrue;
 }
 

@@ -18,7 +18,12 @@
 // being selected or carried stays listed where it was at the rebuild.
 #pragma once
 
+#include <cstddef>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "sim/kind_classes.h"
 #include "sim/sim_state.h"
@@ -70,12 +75,26 @@ inline int gridCellY(const SimState& sim, double y) {
 }
 // The rows listed in the cell the point (x, y) falls in, as gridCell(gridCellX(x),
 // gridCellY(y)) gives them (the grid must be valid). Both coordinates take the fast path
-// together, with one test for both; a point near a cell's edge on either axis is placed by
-// gridCellOf, axis by axis.
+// together, as one pair of doubles with SSE2 (lane for lane the scalar operations), with
+// one test for both; a point near a cell's edge on either axis is placed by gridCellOf.
 inline std::span<const int16_t> gridCellAt(const SimState& sim, double x, double y) {
-  const double fx = (x - sim.gridxmin) * sim.gridscalex, fy = (y - sim.gridymin) * sim.gridscaley;
   constexpr double kLast = kGridCells - 1;
   int gx = 0, gy = 0;
+#if defined(__SSE2__)
+  static_assert(offsetof(SimState, gridscaley) == offsetof(SimState, gridscalex) + sizeof(double));
+  static_assert(offsetof(SimState, gridyorigin) == offsetof(SimState, gridxorigin) + sizeof(double));
+  const __m128d f = _mm_mul_pd(_mm_sub_pd(_mm_set_pd(y, x), _mm_loadu_pd(&sim.gridxorigin)), _mm_loadu_pd(&sim.gridscalex));
+  const __m128d inside = _mm_and_pd(_mm_cmpgt_pd(f, _mm_set1_pd(1e-6)), _mm_cmplt_pd(f, _mm_set1_pd(kLast)));
+  const __m128i cells = _mm_cvttpd_epi32(f);
+  const __m128d frac = _mm_sub_pd(f, _mm_cvtepi32_pd(cells));
+  const __m128d clear = _mm_and_pd(_mm_cmpgt_pd(frac, _mm_set1_pd(1e-9)), _mm_cmplt_pd(frac, _mm_set1_pd(1 - 1e-9)));
+  const bool fast = _mm_movemask_pd(_mm_and_pd(inside, clear)) == 3;
+  if (fast) {
+    gx = _mm_cvtsi128_si32(cells);
+    gy = _mm_cvtsi128_si32(_mm_srli_si128(cells, 4));
+  }
+#else
+  const double fx = (x - sim.gridxmin) * sim.gridscalex, fy = (y - sim.gridymin) * sim.gridscaley;
   bool fast = (fx > 1e-6) & (fx < kLast) & (fy > 1e-6) & (fy < kLast);
   if (fast) {
     gx = static_cast<int>(fx);
@@ -83,6 +102,7 @@ inline std::span<const int16_t> gridCellAt(const SimState& sim, double x, double
     const double rx = fx - gx, ry = fy - gy;
     fast = (rx > 1e-9) & (rx < 1 - 1e-9) & (ry > 1e-9) & (ry < 1 - 1e-9);
   }
+#endif
   if (!fast) {
     gx = gridCellOf(x, sim.gridxmin, sim.gridxmax, sim.gridscalex);
     gy = gridCellOf(y, sim.gridymin, sim.gridymax, sim.gridscaley);

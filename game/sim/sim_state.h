@@ -34,7 +34,8 @@ struct SimState {
   // ---- the collision grid ----
   float gridxmin = 0, gridymin = 0;  // the level box the grid spans
   float gridxmax = 0, gridymax = 0;
-  double gridscalex = 0, gridscaley = 0;  // 99 / (max - min), set with the box
+  double gridscalex = 0, gridscaley = 0;    // 99 / (max - min), set with the box
+  double gridxorigin = 0, gridyorigin = 0;  // gridxmin, gridymin as doubles, beside each other
   Flag gridvalid = kFalse;          // the cells may be used; else every object is tested
   std::vector<int32_t> cellstart;   // kGridCells^2 + 1 offsets into cellitems, cell gy * 100 + gx
   std::vector<int16_t> cellitems;   // the cells' Platform rows, ascending within a cell
