@@ -53,8 +53,7 @@ void composeFrame(fizz::Game& game, bool dots = true) {
     if (!(game.redraw.staticOn && fizz::isStaticLayerKind(p, false))) fizz::drawPlatform(game, i, false);
     if (p.kind == fizz::Kind::Conveyor) fizz::drawConveyorBelt(game, i);
   }
-  for (int i = 0; i < kDots && dots; ++i) fizz::drawDot(game, game.render.window, i, 0);
-  for (int i = 0; i < kDots && dots; ++i) fizz::drawDot(game, game.render.window, i, 1);
+  if (dots) fizz::drawDots(game, game.render.window);
   for (int w = 0; w < kWires; ++w) fizz::drawWire(game, game.render.window, w);
   fizz::drawHud(game);
 }
@@ -87,8 +86,7 @@ void BM_Dots_Surface(benchmark::State& state) {
   auto game = busyLevel();
   game->render.window.resize(kW, kH, fizz::rgb(255, 255, 255));
   for (auto _ : state) {
-    for (int i = 0; i < kDots; ++i) fizz::drawDot(*game, game->render.window, i, 0);
-    for (int i = 0; i < kDots; ++i) fizz::drawDot(*game, game->render.window, i, 1);
+    fizz::drawDots(*game, game->render.window);
     benchmark::DoNotOptimize(game->render.window.pixels());
     benchmark::ClobberMemory();
   }

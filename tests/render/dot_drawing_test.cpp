@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "render_fixture.h"
 #include "sim/dots.h"
@@ -81,8 +82,8 @@ void putDot(Game& game, int i, float x, float y, float streakX, float streakY, f
   d.b = static_cast<int16_t>((i * 29 + 200) % 256);
 }
 
-Surface drawDotField() {
-  auto game = test::renderGame(kFieldW, kFieldH);
+std::unique_ptr<Game> dotField(int width = kFieldW) {
+  auto game = test::renderGame(width, kFieldH);
   game->level.info.viewx = kViewX;
   game->level.info.viewy = kViewY;
   // A band of dots for each size, one column per streak, the streaks turning from band to
@@ -108,7 +109,12 @@ Surface drawDotField() {
   putDot(*game, n, 100, 100, 0, 0, 38);
   game->level.dots[n++].alive = kFalse;  // a dead dot draws nothing
   game->level.info.maxdots = static_cast<int16_t>(n);
+  return game;
+}
 
+Surface drawDotField(int width = kFieldW) {
+  auto game = dotField(width);
+  const int n = game->level.info.maxdots;
   // The frame loop's order: every streak, then every core.
   Surface& s = game->render.window;
   for (int pass = 0; pass < 2; ++pass)
@@ -136,6 +142,20 @@ TEST(DotDrawing, FieldOfDotsMatchesTheGoldenPicture) {
     field.savePng(actual);
     ADD_FAILURE() << off << " pixels differ; this run's picture is " << actual;
   }
+}
+
+// The frame loop draws all dots at once; the stamps it keeps are made for one picture width,
+// so the widths alternate here.
+TEST(DotDrawing, AllDotsAtOnceLookLikeEachDotInTurn) {
+  for (const int width : {kFieldW, 333, kFieldW, 96}) {
+    auto game = dotField(width);
+    drawDots(*game, game->render.window);
+    EXPECT_TRUE(test::samePixels(game->render.window, drawDotField(width))) << width;
+  }
+  auto game = dotField();
+  game->loop.levelcomplete = kTrue;  // the world stops: no dots
+  drawDots(*game, game->render.window);
+  EXPECT_EQ(test::changed(game->render.window).count, 0);
 }
 
 }  // namespace
