@@ -101,14 +101,14 @@ class StreakStamps {
   const Stamp* get(uint32_t key, Make make) {
     size_t slot = (key * 0x9E3779B1u) >> (32 - kTableBits);
     for (;; slot = (slot + 1) & (kTableSize - 1)) {
-      if (keys_[slot] == key + 1) return &stamps_[index_[slot]];
+      if (keys_[slot] == key + 1) return found_[slot];
       if (keys_[slot] == 0) break;
     }
     if (stamps_.size() >= kMaxStamps) return nullptr;
     keys_[slot] = key + 1;
-    index_[slot] = static_cast<uint32_t>(stamps_.size());
     stamps_.push_back(make());
-    return &stamps_.back();
+    found_[slot] = &stamps_.back();
+    return found_[slot];
   }
 
  private:
@@ -116,7 +116,7 @@ class StreakStamps {
   static constexpr size_t kTableSize = size_t{1} << kTableBits;
   static constexpr size_t kMaxStamps = kTableSize / 2;
   std::vector<uint32_t> keys_ = std::vector<uint32_t>(kTableSize, 0u);
-  std::vector<uint32_t> index_ = std::vector<uint32_t>(kTableSize, 0u);
+  std::vector<const Stamp*> found_ = std::vector<const Stamp*>(kTableSize, nullptr);
   std::deque<Stamp> stamps_;  // a deque: stamps do not move as more are added
   int width_ = 0;
 };
