@@ -90,7 +90,7 @@ class StreakStamps {
   // starts afresh too.
   void makeRoom(int width, size_t n) {
     if (width != width_ || stamps_.size() + n > kMaxStamps) {
-      std::fill(keys_.begin(), keys_.end(), 0u);
+      std::fill(slots_.begin(), slots_.end(), Slot{});
       stamps_.clear();
       width_ = width;
     }
@@ -99,24 +99,26 @@ class StreakStamps {
   // The stamp of the key, made when missing; null when there is no room left.
   template <class Make>
   const Stamp* get(uint32_t key, Make make) {
-    size_t slot = (key * 0x9E3779B1u) >> (32 - kTableBits);
-    for (;; slot = (slot + 1) & (kTableSize - 1)) {
-      if (keys_[slot] == key + 1) return found_[slot];
-      if (keys_[slot] == 0) break;
+    size_t i = (key * 0x9E3779B1u) >> (32 - kTableBits);
+    for (;; i = (i + 1) & (kTableSize - 1)) {
+      if (slots_[i].key == key + 1) return slots_[i].stamp;
+      if (slots_[i].key == 0) break;
     }
     if (stamps_.size() >= kMaxStamps) return nullptr;
-    keys_[slot] = key + 1;
     stamps_.push_back(make());
-    found_[slot] = &stamps_.back();
-    return found_[slot];
+    slots_[i] = {key + 1, &stamps_.back()};
+    return slots_[i].stamp;
   }
 
  private:
+  struct Slot {
+    uint32_t key = 0;  // key + 1; 0: empty
+    const Stamp* stamp = nullptr;
+  };
   static constexpr int kTableBits = 14;
   static constexpr size_t kTableSize = size_t{1} << kTableBits;
   static constexpr size_t kMaxStamps = kTableSize / 2;
-  std::vector<uint32_t> keys_ = std::vector<uint32_t>(kTableSize, 0u);
-  std::vector<const Stamp*> found_ = std::vector<const Stamp*>(kTableSize, nullptr);
+  std::vector<Slot> slots_ = std::vector<Slot>(kTableSize);
   std::deque<Stamp> stamps_;  // a deque: stamps do not move as more are added
   int width_ = 0;
 };
