@@ -201,8 +201,11 @@ Placed place(RenderContext& game, Surface& target, int i, const Look& look) {
   p.qy = roundToInt(sy - 0.5);
   p.fx = roundToInt(static_cast<double>(d.lastx) + info.viewx);
   p.fy = roundToInt(static_cast<double>(d.lasty) + info.viewy + 1);
+  // A core slot holds one inner pen per outer pen: the outer one less 2, at least 1, as
+  // rounding gives it; anything else would be drawn line by line.
   const int dqx = p.qx - p.px, dqy = p.qy - p.py;
-  if (look.outerPen >= 2 && look.outerPen <= kKeptCorePens && (dqx == 0 || dqx == -1) && (dqy == 0 || dqy == -1))
+  if (look.outerPen >= 2 && look.outerPen <= kKeptCorePens && look.innerPen == std::max(1, look.outerPen - 2) &&
+      (dqx == 0 || dqx == -1) && (dqy == 0 || dqy == -1))
     p.core = &coreOf(target.width(), look.outerPen, look.innerPen, dqx, dqy);
   const int64_t dx = int64_t{p.fx} - p.px, dy = int64_t{p.fy} - p.py;
   if (look.pen >= 2 && look.pen <= kStampedPen && std::abs(dx) <= kStampedReach && std::abs(dy) <= kStampedReach &&
