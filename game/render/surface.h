@@ -23,6 +23,11 @@
 // round dot of diameter w. Boxes are inclusive: box(x1, y1, x2, y2) touches columns x1..x2
 // and rows y1..y2 with a width-1 pen; a wider pen is centred on those edges with square
 // corners. Everything is clipped to the surface; nothing ever writes outside it.
+//
+// Shapes drawn thousands of times a frame (the dots) are worked out once: as row runs, one
+// run of pixels per row, which can be filled with another shape left out; and as stamps,
+// lists of whole-word writes drawn with no decision per row. Both give exactly the pixels
+// the pen primitives give.
 #pragma once
 
 #include <cstdint>
@@ -167,9 +172,9 @@ class Surface {
   // A shape that is drawn many times, or drawn with parts of another shape left out, is
   // worked out once as runs and filled from them.
   PixelRect bounds() const { return {0, 0, width_ - 1, height_ - 1}; }
-  // The pixels that line() covers with a pen of width >= 2, on the rows of window only and
-  // cut to its columns (rows left empty by the cut stay in, as empty runs). The runs are
-  // kept in store, which the result points into.
+  // The pixels that line() covers with a pen of width >= 2 (a narrower one counts as 2), on
+  // the rows of window only and cut to its columns (rows left empty by the cut stay in, as
+  // empty runs). The runs are kept in store, which the result points into.
   static RowRuns wideLineRuns(int x1, int y1, int x2, int y2, int width, PixelRect window,
                               std::vector<RowRun>& store);
   // Fills the shape in color; with a hole, the pixels of the shape outside the hole only, so
