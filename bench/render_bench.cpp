@@ -2,10 +2,10 @@
 // like:
 //   busy frame      the drawing stages of one frame (static layer on): 300 static objects
 //                   in the layer, 30 objects redrawn every frame, 4000 dots, 50 lit wires
-//                   and the HUD; against a plain memcpy of one frame (target: 6 memcpys);
-//                   dots:0 is the same frame without the dots
-//   dots            the 4000 dots' two passes against SDL2_gfx's thickLineRGBA drawing the
-//                   same lines (target: 0.12)
+//                   and the HUD; against a plain memcpy of one frame (target: at most 5
+//                   memcpys); dots:0 is the same frame without the dots
+//   dots            the 4000 dots' two passes (drawDots, as the frame loop draws them)
+//                   against SDL2_gfx's thickLineRGBA drawing the same lines (target: 0.12)
 //   static rebuild  renderStaticLayer for the 300 objects; quote it against the 15 ms frame
 //                   of normal speed (target: within one frame)
 // The pictures are the generated ones in the "gfx" folder beside the benchmark.
@@ -53,8 +53,7 @@ void composeFrame(fizz::Game& game, bool dots = true) {
     if (!(game.redraw.staticOn && fizz::isStaticLayerKind(p, false))) fizz::drawPlatform(game, i, false);
     if (p.kind == fizz::Kind::Conveyor) fizz::drawConveyorBelt(game, i);
   }
-  for (int i = 0; i < kDots && dots; ++i) fizz::drawDot(game, game.render.window, i, 0);
-  for (int i = 0; i < kDots && dots; ++i) fizz::drawDot(game, game.render.window, i, 1);
+  if (dots) fizz::drawDots(game, game.render.window);
   for (int w = 0; w < kWires; ++w) fizz::drawWire(game, game.render.window, w);
   fizz::drawHud(game);
 }
@@ -87,8 +86,7 @@ void BM_Dots_Surface(benchmark::State& state) {
   auto game = busyLevel();
   game->render.window.resize(kW, kH, fizz::rgb(255, 255, 255));
   for (auto _ : state) {
-    for (int i = 0; i < kDots; ++i) fizz::drawDot(*game, game->render.window, i, 0);
-    for (int i = 0; i < kDots; ++i) fizz::drawDot(*game, game->render.window, i, 1);
+    fizz::drawDots(*game, game->render.window);
     benchmark::DoNotOptimize(game->render.window.pixels());
     benchmark::ClobberMemory();
   }
@@ -100,7 +98,7 @@ struct GfxLine {
   Uint8 width, r, g, b;
 };
 
-// The lines the dots' two passes draw, as drawDot computes them.
+// The lines the dots' two passes draw, as the dot drawing computes them.
 std::vector<GfxLine> dotLines(const fizz::Game& game) {
   std::vector<GfxLine> pass0, pass1;
   const auto pen = [](double w) { return static_cast<Uint8>(std::max(1.0, std::floor(w) < 1 ? 1.0 : std::nearbyint(w))); };

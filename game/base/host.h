@@ -51,7 +51,7 @@ struct InputEvent {
   int button = 0;          // kLeftButton, kRightButton or kMiddleButton (MouseDown, MouseUp)
   int wheel = 0;           // notches, positive away from the player (Wheel)
   uint8_t modifiers = 0;   // kShiftHeld | kCtrlHeld | kAltHeld
-  std::string text;        // the key's name as SDL names keys ("Escape", "Left Shift", "A"),
+  std::string text{};      // the key's name as SDL names keys ("Escape", "Left Shift", "A"),
                            // or the typed text in UTF-8 (Text)
 };
 

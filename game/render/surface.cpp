@@ -216,11 +216,7 @@ bool cutSegment(double& ax, double& ay, double& bx, double& by, double xlo, doub
 
 // Pixel runs of a round dot of width w on pixel (0, 0): w rows, offsets -(w/2) .. w-1-(w/2),
 // each the pixels within w/2 of the dot's centre (half a pixel up-left for even w).
-struct Run {
-  int32_t left, right;
-};
-
-void buildDot(std::vector<Run>& runs, i64 w) {
+void buildDot(std::vector<RowRun>& runs, i64 w) {
   const i64 shift = (w % 2 == 0) ? 1 : 0;
   runs.resize(static_cast<size_t>(w));
   for (i64 k = 0; k < w; ++k) {
@@ -231,13 +227,13 @@ void buildDot(std::vector<Run>& runs, i64 w) {
   }
 }
 
-const std::vector<Run>& dotRuns(i64 w) {
+const std::vector<RowRun>& dotRuns(i64 w) {
   constexpr i64 kCached = 256;
-  thread_local std::vector<std::vector<Run>> cache(kCached + 1);
-  thread_local std::vector<Run> large;
+  thread_local std::vector<std::vector<RowRun>> cache(kCached + 1);
+  thread_local std::vector<RowRun> large;
   thread_local i64 largeWidth = 0;
   if (w <= kCached) {
-    std::vector<Run>& runs = cache[static_cast<size_t>(w)];
+    std::vector<RowRun>& runs = cache[static_cast<size_t>(w)];
     if (runs.empty()) buildDot(runs, w);
     return runs;
   }
@@ -296,25 +292,34 @@ class WideLine {
     }
   }
 
-  void fill(const Canvas& c, uint32_t p) const {
+  // Rows of the shape: each end dot reaches w/2 rows up and w - 1 - w/2 rows down.
+  i64 firstRow() const { return uy_ - w_ / 2; }
+  i64 lastRow() const { return vy_ - w_ / 2 + w_ - 1; }
+
+  // The shape's run on row j, firstRow() <= j <= lastRow().
+  void run(i64 j, i64& lo, i64& hi) const {
     const i64 k0 = w_ / 2;  // dot row k is offset k - k0 from its centre row
-    const i64 j0 = std::max<i64>(0, uy_ - k0);
-    const i64 j1 = std::min<i64>(c.h - 1, vy_ - k0 + w_ - 1);
+    if (j <= leftUpTo_)
+      lo = ux_ + dot_[static_cast<size_t>(j - uy_ + k0)].left;
+    else if (j >= leftFrom_)
+      lo = vx_ + dot_[static_cast<size_t>(j - vy_ + k0)].left;
+    else
+      lo = firstIn(static_cast<double>(ax_) + static_cast<double>(2 * j - ay_) * slope_ - half_, j);
+    if (j <= rightUpTo_)
+      hi = ux_ + dot_[static_cast<size_t>(j - uy_ + k0)].right;
+    else if (j >= rightFrom_)
+      hi = vx_ + dot_[static_cast<size_t>(j - vy_ + k0)].right;
+    else
+      hi = lastIn(static_cast<double>(ax_) + static_cast<double>(2 * j - ay_) * slope_ + half_, j);
+  }
+
+  void fill(const Canvas& c, uint32_t p) const {
+    const i64 j0 = std::max<i64>(0, firstRow());
+    const i64 j1 = std::min<i64>(c.h - 1, lastRow());
     const i64 xmax = c.w - 1;
     for (i64 j = j0; j <= j1; ++j) {
       i64 lo, hi;
-      if (j <= leftUpTo_)
-        lo = ux_ + dot_[static_cast<size_t>(j - uy_ + k0)].left;
-      else if (j >= leftFrom_)
-        lo = vx_ + dot_[static_cast<size_t>(j - vy_ + k0)].left;
-      else
-        lo = firstIn(static_cast<double>(ax_) + static_cast<double>(2 * j - ay_) * slope_ - half_, j);
-      if (j <= rightUpTo_)
-        hi = ux_ + dot_[static_cast<size_t>(j - uy_ + k0)].right;
-      else if (j >= rightFrom_)
-        hi = vx_ + dot_[static_cast<size_t>(j - vy_ + k0)].right;
-      else
-        hi = lastIn(static_cast<double>(ax_) + static_cast<double>(2 * j - ay_) * slope_ + half_, j);
+      run(j, lo, hi);
       lo = std::max<i64>(lo, 0);
       hi = std::min(hi, xmax);
       if (lo <= hi) fillRun(c.row(j) + lo, hi - lo + 1, p);
@@ -364,30 +369,42 @@ class WideLine {
   }
 
   i64 w_;
-  const std::vector<Run>& dot_;
+  const std::vector<RowRun>& dot_;
   i64 ux_, uy_, vx_, vy_;       // end pixels, U above V
   i64 ax_, ay_, dx_, dy_, L_;   // doubled: U's centre, V - U, |V - U|^2
   i64 leftUpTo_, leftFrom_ = 0, rightUpTo_, rightFrom_ = 0;  // rows of the outline's pieces
   double slope_ = 0, half_ = 0;
 };
 
+// Lines with an end further out than kFar are cut down to the part within reach of the
+// window (columns left..right, rows top..bottom); the new ends are more than w from every
+// pixel of it, so their round caps draw nothing there. False when nothing is left.
+bool cutFar(i64& x1, i64& y1, i64& x2, i64& y2, i64 w, i64 left, i64 top, i64 right, i64 bottom) {
+  if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) <= kFar) return true;
+  const double m = static_cast<double>(w) + 4;
+  double ax = static_cast<double>(x1), ay = static_cast<double>(y1);
+  double bx = static_cast<double>(x2), by = static_cast<double>(y2);
+  if (!cutSegment(ax, ay, bx, by, static_cast<double>(left) - m, static_cast<double>(right + 1) + m,
+                  static_cast<double>(top) - m, static_cast<double>(bottom + 1) + m))
+    return false;
+  x1 = std::llround(ax);
+  y1 = std::llround(ay);
+  x2 = std::llround(bx);
+  y2 = std::llround(by);
+  return true;
+}
+
 void wideLine(const Canvas& c, i64 x1, i64 y1, i64 x2, i64 y2, i64 w, uint32_t p) {
   w = std::min(w, kMaxPen);
-  if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kFar) {
-    // Keep only the part of the segment within reach of the surface; the new ends are
-    // more than w from every pixel, so their round caps draw nothing there.
-    const double m = static_cast<double>(w) + 4;
-    double ax = static_cast<double>(x1), ay = static_cast<double>(y1);
-    double bx = static_cast<double>(x2), by = static_cast<double>(y2);
-    if (!cutSegment(ax, ay, bx, by, -m, static_cast<double>(c.w) + m, -m,
-                    static_cast<double>(c.h) + m))
-      return;
-    x1 = std::llround(ax);
-    y1 = std::llround(ay);
-    x2 = std::llround(bx);
-    y2 = std::llround(by);
-  }
+  if (!cutFar(x1, y1, x2, y2, w, 0, 0, c.w - 1, c.h - 1)) return;
   WideLine(x1, y1, x2, y2, w).fill(c, p);
+}
+
+// The part of run [lo, hi] of row y that lies on the picture.
+inline void clippedRun(const Canvas& c, i64 y, i64 lo, i64 hi, uint32_t p) {
+  lo = std::max<i64>(lo, 0);
+  hi = std::min<i64>(hi, c.w - 1);
+  if (lo <= hi) fillRun(c.row(y) + lo, hi - lo + 1, p);
 }
 
 // ---- circles ----
@@ -730,6 +747,203 @@ void Surface::circle(int cx, int cy, int r, Rgb color, Pen pen) {
     thinCircle(c, cx, cy, r, toPixel(color), dashOf(pen));
   else
     wideCircle(c, cx, cy, r, pen.width, toPixel(color));
+}
+
+// ---- stamps ----
+
+namespace {
+
+// What a stamp does with each pixel of a row while it is being made.
+constexpr int8_t kKeep = -1;   // not the stamp's: never written
+constexpr int8_t kSpare = -2;  // may be written in either colour
+
+// The run of shape s on row y, moved by s.x; false when the row has none.
+bool runOn(const RowRuns& s, i64 y, i64& lo, i64& hi) {
+  const i64 k = y - s.top;
+  if (k < 0 || k >= static_cast<i64>(s.rows.size())) return false;
+  const RowRun& r = s.rows[static_cast<size_t>(k)];
+  if (r.left > r.right) return false;
+  lo = s.x + r.left;
+  hi = s.x + r.right;
+  return true;
+}
+
+}  // namespace
+
+Stamp::Stamp(int pictureWidth, const RowRuns& slot0, const RowRuns& slot1, const RowRuns& spare) {
+  constexpr i64 kReach = std::numeric_limits<int16_t>::max();
+  std::vector<Write> singles;
+  std::vector<int8_t> cls;
+  const RowRuns* slots[2] = {&slot0, &slot1};
+  for (int slot = 0; slot < 2; ++slot) {
+    const RowRuns& mine = *slots[slot];
+    const i64 top = std::max(mine.top, -kReach);
+    const i64 bottom = std::min(mine.top + static_cast<i64>(mine.rows.size()) - 1, kReach);
+    singles.clear();
+    for (i64 y = top; y <= bottom; ++y) {
+      // The row's pixels: the slot's own to write, keep the others, except those that are
+      // written over later (slot 1 for slot 0) or are spare, where words may run on.
+      i64 a, b;
+      if (!runOn(mine, y, a, b)) continue;
+      i64 lo = a, hi = b, fa = 0, fb = -1, sa = 0, sb = -1;
+      const bool later = slot == 0 && runOn(slot1, y, fa, fb), free = runOn(spare, y, sa, sb);
+      if (later) lo = std::min(lo, fa), hi = std::max(hi, fb);
+      if (free) lo = std::min(lo, sa), hi = std::max(hi, sb);
+      lo = std::max(lo, -kReach);
+      hi = std::min(hi, kReach);
+      if (lo > hi) continue;
+      cls.assign(static_cast<size_t>(hi - lo + 1), kKeep);
+      const auto mark = [&](i64 from, i64 to, int8_t m) {
+        for (i64 i = std::max(from, lo); i <= std::min(to, hi); ++i) cls[static_cast<size_t>(i - lo)] = m;
+      };
+      mark(a, b, 0);
+      if (later) mark(fa, fb, kSpare);
+      if (free) mark(sa, sb, kSpare);
+      // Words from left to right, each starting at the first pixel still to write, or as far
+      // right as its stretch of writable pixels allows; stretches under 4 pixels go pixel
+      // by pixel.
+      const i64 n = static_cast<i64>(cls.size());
+      const auto at = [&](i64 i) { return cls[static_cast<size_t>(i)]; };
+      const auto dy = static_cast<int16_t>(y);
+      i64 x = 0;
+      for (;;) {
+        while (x < n && at(x) < 0) ++x;
+        if (x >= n) break;
+        i64 l = x, r = x;
+        while (l > 0 && at(l - 1) != kKeep) --l;
+        while (r + 1 < n && at(r + 1) != kKeep) ++r;
+        if (r - l + 1 < 4) {
+          for (; x <= r; ++x)
+            if (at(x) >= 0) singles.push_back({static_cast<int16_t>(lo + x), dy});
+          continue;
+        }
+        const i64 start = std::min(x, r - 3);
+        writes_.push_back({static_cast<int16_t>(lo + start), dy});
+        x = start + 4;
+      }
+    }
+    ends_[2 * slot] = static_cast<uint32_t>(writes_.size());
+    writes_.insert(writes_.end(), singles.begin(), singles.end());
+    ends_[2 * slot + 1] = static_cast<uint32_t>(writes_.size());
+  }
+  if (empty()) return;
+  left_ = top_ = static_cast<int>(kReach);
+  right_ = bottom_ = static_cast<int>(-kReach);
+  for (uint32_t k = 0; k < writes_.size(); ++k) {
+    const Write& w = writes_[k];
+    const bool word = k < ends_[0] || (k >= ends_[1] && k < ends_[2]);
+    left_ = std::min<int>(left_, w.dx);
+    right_ = std::max<int>(right_, w.dx + (word ? 3 : 0));
+    top_ = std::min<int>(top_, w.dy);
+    bottom_ = std::max<int>(bottom_, w.dy);
+  }
+  if (pictureWidth <= 0) return;
+  code_.reserve(writes_.size());
+  for (const Write& w : writes_) {
+    const i64 offset = i64{w.dy} * pictureWidth + w.dx;
+    if (offset < std::numeric_limits<int32_t>::min() || offset > std::numeric_limits<int32_t>::max()) {
+      code_.clear();
+      return;
+    }
+    code_.push_back(static_cast<int32_t>(offset));
+  }
+  pitch_ = pictureWidth;
+}
+
+void Surface::drawStamp(const Stamp& stamp, int x, int y, Rgb c0, Rgb c1) {
+  if (stamp.empty() || empty()) return;
+  const uint32_t colour[2] = {toPixel(c0), toPixel(c1)};
+  const i64 ax = x, ay = y, w = width_;
+  if (ax + stamp.right_ < 0 || ay + stamp.bottom_ < 0 || ax + stamp.left_ >= w || ay + stamp.top_ >= height_)
+    return;
+  if (stamp.pitch_ != width_ || ax + stamp.left_ < 0 || ay + stamp.top_ < 0 || ax + stamp.right_ >= w ||
+      ay + stamp.bottom_ >= height_) {
+    // Cut by an edge, or made for another width: pixel by pixel, each one checked.
+    const Canvas c{pixels_.data(), w, height_};
+    uint32_t k = 0;
+    for (int part = 0; part < 4; ++part) {
+      const uint32_t p = colour[part / 2];
+      const int lanes = part % 2 == 0 ? 4 : 1;
+      for (; k < stamp.ends_[part]; ++k) {
+        const Stamp::Write& s = stamp.writes_[k];
+        for (int lane = 0; lane < lanes; ++lane)
+          if (c.inside(ax + s.dx + lane, ay + s.dy)) c.row(ay + s.dy)[ax + s.dx + lane] = p;
+      }
+    }
+    return;
+  }
+  uint32_t* const base = pixels_.data() + ay * w + ax;
+  const int32_t* code = stamp.code_.data();
+  uint32_t k = 0;
+  for (int slot = 0; slot < 2; ++slot) {
+    const uint32_t p = colour[slot];
+    const uint32_t words = stamp.ends_[2 * slot], pixels = stamp.ends_[2 * slot + 1];
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+    for (; k < words; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(base + code[k]), v);
+#else
+    for (; k < words; ++k) std::fill_n(base + code[k], 4, p);
+#endif
+    for (; k < pixels; ++k) base[code[k]] = p;
+  }
+}
+
+// ---- shapes as row runs ----
+
+RowRuns Surface::wideLineRuns(int x1, int y1, int x2, int y2, int width, PixelRect window,
+                              std::vector<RowRun>& store) {
+  const i64 w = std::clamp<i64>(width, 2, kMaxPen);
+  i64 a = x1, b = y1, c = x2, d = y2;
+  store.clear();
+  if (window.left > window.right || window.top > window.bottom ||
+      !cutFar(a, b, c, d, w, window.left, window.top, window.right, window.bottom))
+    return {0, window.top, {}};
+  const WideLine shape(a, b, c, d, w);
+  const i64 j0 = std::max<i64>(window.top, shape.firstRow());
+  const i64 j1 = std::min<i64>(window.bottom, shape.lastRow());
+  if (j0 > j1) return {0, window.top, {}};
+  store.resize(static_cast<size_t>(j1 - j0 + 1));
+  for (i64 j = j0; j <= j1; ++j) {
+    i64 lo, hi;
+    shape.run(j, lo, hi);
+    lo = std::max<i64>(lo, window.left);
+    hi = std::min<i64>(hi, window.right);
+    // An empty run keeps its row, and int32 range.
+    store[static_cast<size_t>(j - j0)] = lo <= hi ? RowRun{static_cast<int32_t>(lo), static_cast<int32_t>(hi)} : RowRun{};
+  }
+  return {0, j0, store};
+}
+
+void Surface::fillRuns(const RowRuns& shape, Rgb color) {
+  const Canvas c{pixels_.data(), width_, height_};
+  const uint32_t p = toPixel(color);
+  const i64 n = static_cast<i64>(shape.rows.size());
+  const i64 k0 = std::max<i64>(0, -shape.top), k1 = std::min<i64>(n, height_ - shape.top);
+  for (i64 k = k0; k < k1; ++k) {
+    const RowRun& r = shape.rows[static_cast<size_t>(k)];
+    clippedRun(c, shape.top + k, shape.x + r.left, shape.x + r.right, p);
+  }
+}
+
+void Surface::fillRuns(const RowRuns& shape, Rgb color, const RowRuns& hole) {
+  const Canvas c{pixels_.data(), width_, height_};
+  const uint32_t p = toPixel(color);
+  const i64 n = static_cast<i64>(shape.rows.size()), holeRows = static_cast<i64>(hole.rows.size());
+  const i64 k0 = std::max<i64>(0, -shape.top), k1 = std::min<i64>(n, height_ - shape.top);
+  for (i64 k = k0; k < k1; ++k) {
+    const i64 y = shape.top + k;
+    const RowRun& r = shape.rows[static_cast<size_t>(k)];
+    const i64 lo = shape.x + r.left, hi = shape.x + r.right;
+    const i64 h = y - hole.top;
+    const RowRun* cut = h >= 0 && h < holeRows ? &hole.rows[static_cast<size_t>(h)] : nullptr;
+    if (!cut || cut->left > cut->right) {
+      clippedRun(c, y, lo, hi, p);
+      continue;
+    }
+    // Either side of the hole; a hole that misses the run leaves one side whole.
+    clippedRun(c, y, lo, std::min(hi, hole.x + cut->left - 1), p);
+    clippedRun(c, y, std::max(lo, hole.x + cut->right + 1), hi, p);
+  }
 }
 
 }  // namespace fizz

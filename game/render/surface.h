@@ -23,10 +23,16 @@
 // round dot of diameter w. Boxes are inclusive: box(x1, y1, x2, y2) touches columns x1..x2
 // and rows y1..y2 with a width-1 pen; a wider pen is centred on those edges with square
 // corners. Everything is clipped to the surface; nothing ever writes outside it.
+//
+// Shapes drawn thousands of times a frame (the dots) are worked out once: as row runs, one
+// run of pixels per row, which can be filled with another shape left out; and as stamps,
+// lists of whole-word writes drawn with no decision per row. Both give exactly the pixels
+// the pen primitives give.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +54,62 @@ struct Pen {
 struct Fill {
   FillStyle style = FillStyle::None;
   Rgb color = 0;
+};
+
+// A run of pixels on one row: columns left..right; none when left > right.
+struct RowRun {
+  int32_t left = 0, right = -1;
+};
+
+// A shape given row by row, one run per row: rows[k] is the run on row top + k, moved right
+// by x. A shape worked out once around (0, 0) is drawn anywhere through x and top.
+struct RowRuns {
+  int64_t x = 0, top = 0;
+  std::span<const RowRun> rows;
+};
+
+// A rectangle of pixels, corners inclusive.
+struct PixelRect {
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+// A shape made ready to be drawn many times, fast. Its pixels come in two colour slots (slot 1
+// drawn over slot 0) and are turned once into a list of writes for pictures of one width:
+// whole 4-pixel words where the shape is wide enough, single pixels where it is not. Drawing
+// it is then one store per write, with no decision taken per row. A word of slot 0 may run
+// on over pixels of slot 1, which are written after it; and pixels of spare may be painted
+// in either colour or left alone: a caller that covers them later anyway lets the words run
+// on over them where the shape itself is ragged. A stamp reaches at most 32767 pixels from
+// its anchor (0, 0); what lies further is left out. Drawn on a picture of another width, or
+// cut by its edges, a stamp is drawn pixel by pixel.
+class Stamp {
+ public:
+  Stamp() = default;
+  Stamp(int pictureWidth, const RowRuns& slot0, const RowRuns& slot1 = {}, const RowRuns& spare = {});
+
+  bool empty() const { return writes_.empty(); }
+  // Asks the processor to fetch the stamp's list of writes ahead of drawing it: a frame of
+  // dots walks thousands of such lists, which other drawing pushes out of the caches.
+  void prefetch() const {
+    const char* p = reinterpret_cast<const char*>(code_.data());
+    const char* end = reinterpret_cast<const char*>(code_.data() + code_.size());
+    for (; p < end; p += 64) __builtin_prefetch(p);
+  }
+
+ private:
+  friend class Surface;
+  struct Write {
+    int16_t dx, dy;  // from the anchor to the write's first pixel
+  };
+  // Slot 0's words, its single pixels, then slot 1's words and single pixels; each part
+  // ends where ends_ says.
+  std::vector<Write> writes_;
+  uint32_t ends_[4] = {};
+  // The same writes for pictures pitch_ pixels wide, as offsets from the anchor; empty when
+  // an offset does not fit.
+  std::vector<int32_t> code_;
+  int pitch_ = 0;
+  int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;  // every pixel written, around the anchor
 };
 
 enum class CopyOp : uint8_t {
@@ -105,6 +167,22 @@ class Surface {
   void fillBox(int x1, int y1, int x2, int y2, Rgb color, int penWidth = 1);
   // Circle outline of radius r around (cx, cy) with the pen.
   void circle(int cx, int cy, int r, Rgb color, Pen pen = {});
+
+  // ---- shapes as row runs ----
+  // A shape that is drawn many times, or drawn with parts of another shape left out, is
+  // worked out once as runs and filled from them.
+  PixelRect bounds() const { return {0, 0, width_ - 1, height_ - 1}; }
+  // The pixels that line() covers with a pen of width >= 2 (a narrower one counts as 2), on
+  // the rows of window only and cut to its columns (rows left empty by the cut stay in, as
+  // empty runs). The runs are kept in store, which the result points into.
+  static RowRuns wideLineRuns(int x1, int y1, int x2, int y2, int width, PixelRect window,
+                              std::vector<RowRun>& store);
+  // Fills the shape in color; with a hole, the pixels of the shape outside the hole only, so
+  // that a ring and what lies in it are drawn with every pixel written once.
+  void fillRuns(const RowRuns& shape, Rgb color);
+  void fillRuns(const RowRuns& shape, Rgb color, const RowRuns& hole);
+  // Draws the stamp with its anchor on pixel (x, y), slot 0 in c0 and slot 1 in c1.
+  void drawStamp(const Stamp& stamp, int x, int y, Rgb c0, Rgb c1 = 0);
 
   // ---- text (SDL2_ttf) ----
   // Draws text with its top-left corner at (x, y) in color at size points, blended onto the

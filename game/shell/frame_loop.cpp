@@ -238,20 +238,18 @@ void runIntro(Frame& f) {
   if (f.draw) drawIntroLogo(f.game);
 }
 
+// Stepping a dot neither reads the picture nor moves another dot, so every dot is stepped
+// before any is drawn.
 void runDots(Frame& f) {
   Game& game = f.game;
   const int n = game.level.info.maxdots;
-  Surface& window = game.render.window;
-  beginDotStage(game);
-  for (int i = 0; i < n; ++i) {
-    if (!game.level.dots[i].alive) continue;
-    if (!f.hold) stepDot(game, i);
-    if (f.draw) drawDot(game, window, i, 0);
-  }
-  endDotStage(game);
-  if (f.draw)
+  if (!f.hold) {
+    beginDotStage(game);
     for (int i = 0; i < n; ++i)
-      if (game.level.dots[i].alive) drawDot(game, window, i, 1);
+      if (game.level.dots[i].alive) stepDot(game, i);
+    endDotStage(game);
+  }
+  if (f.draw) drawDots(game, game.render.window);
 }
 
 void watchPickModes(Frame& f) {

@@ -441,6 +441,116 @@ TEST(SurfaceCopy, SelfCopiesReadTheOriginal) {
   }
 }
 
+// ---- shapes as row runs, and stamps ----
+
+TEST(SurfaceRuns, WideLineRunsAreWhatLineFills) {
+  std::mt19937 rng(11);
+  auto pick = [&rng](int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); };
+  std::vector<RowRun> store;
+  for (int n = 0; n < 600; ++n) {
+    const int x1 = pick(-20, 60), y1 = pick(-20, 60);
+    int x2 = x1 + pick(-40, 40), y2 = y1 + pick(-40, 40);
+    if (n % 6 == 0) x2 = x1, y2 = y1;  // dot
+    if (n % 6 == 1) {                  // far away: cut down first, as line() does
+      x2 = x1 > 20 ? -2000000000 : 2000000000;
+      y2 = pick(-1000, 1000) * 2000000;
+    }
+    const int w = pick(2, 30);
+    // The whole picture, or a window inside it.
+    const PixelRect window = n % 3 == 0 ? PixelRect{pick(0, 20), pick(0, 20), pick(20, 39), pick(20, 29)}
+                                        : PixelRect{0, 0, 39, 29};
+    Surface want(40, 30), got(40, 30);
+    want.line(x1, y1, x2, y2, kInk, Pen{w});
+    for (int j = 0; j < 30; ++j)
+      for (int i = 0; i < 40; ++i)
+        if (i < window.left || i > window.right || j < window.top || j > window.bottom) want.setPixel(i, j, kPaper);
+    got.fillRuns(Surface::wideLineRuns(x1, y1, x2, y2, w, window, store), kInk);
+    ASSERT_EQ(art(got), art(want)) << "line (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") width " << w;
+  }
+}
+
+// Shapes worked out once around (0, 0) and moved stand for the same line drawn in place.
+TEST(SurfaceRuns, WideLineRunsDoNotDependOnWhereTheLineLies) {
+  const PixelRect around{-90, -90, 90, 90};
+  const int places[][2] = {{1, 1}, {1000, 700}, {-3333, 12345}, {1919, 1079}, {-1, 99999}, {262143, -262144}};
+  std::vector<RowRun> here, there;
+  for (int w = 2; w <= 64; w += 3)
+    for (int dx = -24; dx <= 24; dx += 2)
+      for (int dy = -24; dy <= 24; dy += 3) {
+        const RowRuns a = Surface::wideLineRuns(dx, dy, 0, 0, w, around, here);
+        for (const auto& p : places) {
+          const PixelRect moved{around.left + p[0], around.top + p[1], around.right + p[0], around.bottom + p[1]};
+          const RowRuns b = Surface::wideLineRuns(dx + p[0], dy + p[1], p[0], p[1], w, moved, there);
+          ASSERT_EQ(a.top + p[1], b.top);
+          ASSERT_EQ(a.rows.size(), b.rows.size());
+          for (size_t k = 0; k < a.rows.size(); ++k) {
+            ASSERT_EQ(a.rows[k].left + p[0], b.rows[k].left) << w << " " << dx << "," << dy << " row " << k;
+            ASSERT_EQ(a.rows[k].right + p[0], b.rows[k].right) << w << " " << dx << "," << dy << " row " << k;
+          }
+        }
+      }
+}
+
+TEST(SurfaceRuns, AHoleIsLeftAsItWas) {
+  // A 7-wide block of rows 1..3 at x = 2, and holes moved about it.
+  const RowRun block[] = {{0, 6}, {0, 6}, {0, 6}};
+  const RowRun hole[] = {{2, 3}, {0, 9}, {-1, -2}};  // a gap, the whole row, no hole
+  const struct {
+    int64_t x, top;
+    std::vector<std::string> want;
+  } cases[] = {
+      {1, 1, {"..........", "..#..####.", "..........", "..#######.", ".........."}},  // a gap, a whole row
+      {-4, 1, {"..........", "..#######.", "......###.", "..#######.", ".........."}},  // off the left end
+      {7, 1, {"..........", "..#######.", "..#####...", "..#######.", ".........."}},   // off the right end
+      {0, -2, {"..........", "..#######.", "..#######.", "..#######.", ".........."}},  // rows above
+  };
+  for (const auto& c : cases) {
+    Surface s(10, 5);
+    s.fillRuns(RowRuns{2, 1, block}, kInk, RowRuns{c.x, c.top, hole});
+    EXPECT_EQ(art(s), c.want) << c.x << "," << c.top;
+  }
+}
+
+// Every pixel of a stamp's slots gets its slot's colour (slot 1 over slot 0), spare pixels
+// may be painted or not, and nothing else is touched: in the picture, cut by any of its
+// edges, and drawn on a picture of another width than it was made for.
+TEST(SurfaceStamp, SlotsArePaintedAndNothingBesides) {
+  constexpr Rgb kOther = rgb(0, 0, 200);
+  std::mt19937 rng(5);
+  auto pick = [&rng](int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); };
+  const PixelRect around{-40, -40, 40, 40};
+  for (int n = 0; n < 300; ++n) {
+    std::vector<RowRun> a, b, c;
+    const RowRuns slot0 = Surface::wideLineRuns(pick(-12, 12), pick(-12, 12), 0, 0, pick(2, 14), around, a);
+    RowRuns slot1 = Surface::wideLineRuns(0, 0, pick(-3, 3), pick(-3, 3), pick(2, 9), around, b);
+    RowRuns spare = Surface::wideLineRuns(pick(-5, 5), pick(-5, 5), 0, 0, pick(2, 12), around, c);
+    if (n % 4 == 1) slot1 = {};
+    if (n % 4 == 2) spare = {};
+    const int width = pick(20, 40), madeFor = n % 5 == 0 ? width + 1 : width;
+    const Stamp stamp(madeFor, slot0, slot1, spare);
+    const int x = pick(-15, width + 15), y = pick(-15, 45);
+    Surface s(width, 30);
+    s.drawStamp(stamp, x, y, kInk, kOther);
+    const auto in = [](const RowRuns& r, int i, int j) {
+      const int64_t k = j - r.top;
+      return k >= 0 && k < static_cast<int64_t>(r.rows.size()) && i >= r.x + r.rows[k].left && i <= r.x + r.rows[k].right;
+    };
+    for (int j = 0; j < 30; ++j)
+      for (int i = 0; i < width; ++i) {
+        const Rgb got = s.getPixel(i, j);
+        const int u = i - x, v = j - y;
+        if (in(spare, u, v))
+          ASSERT_TRUE(got == kPaper || got == kInk || got == kOther) << n << ": " << i << "," << j;
+        else if (in(slot1, u, v))
+          ASSERT_EQ(got, kOther) << n << ": " << i << "," << j;
+        else if (in(slot0, u, v))
+          ASSERT_EQ(got, kInk) << n << ": " << i << "," << j;
+        else
+          ASSERT_EQ(got, kPaper) << n << ": " << i << "," << j;
+      }
+  }
+}
+
 // ---- clipping ----
 
 // Every primitive drawn on a small surface must give exactly the pixels the same drawing
