@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "base/numeric.h"
@@ -51,8 +52,8 @@ constexpr int kKeptCorePens = 64;
 
 // The core for an outer pen of 2 .. kKeptCorePens, dx and dy each -1 or 0, on pictures width
 // pixels wide.
-const Core& coreOf(int width, int outerPen, int innerPen, int dx, int dy) {
-  thread_local std::vector<Core> kept(static_cast<size_t>(4 * (kKeptCorePens + 1)));
+const Core& coreOf(std::vector<Core>& kept, int width, int outerPen, int innerPen, int dx, int dy) {
+  if (kept.empty()) kept.resize(static_cast<size_t>(4 * (kKeptCorePens + 1)));
   Core& core = kept[static_cast<size_t>(4 * outerPen + 2 * (dy + 1) + (dx + 1))];
   if (core.width == width && core.outerPen == outerPen && core.innerPen == innerPen && core.dx == dx &&
       core.dy == dy)
@@ -123,18 +124,13 @@ class StreakStamps {
   int width_ = 0;
 };
 
-StreakStamps& streakStamps() {
-  thread_local StreakStamps kept;
-  return kept;
-}
-
 // The streak from (dx, dy) to the dot's pixel with the pen, leaving out the core's outer
 // shape (pass 1 covers it whatever other dots draw in between).
-const Stamp* streakStamp(int width, int pen, int dx, int dy, const Core* core) {
+const Stamp* streakStamp(StreakStamps& stamps, int width, int pen, int dx, int dy, const Core* core) {
   const uint32_t key = static_cast<uint32_t>(pen) | static_cast<uint32_t>(core ? core->outerPen : 0) << 8 |
                        static_cast<uint32_t>(core ? 2 * (core->dy + 1) + (core->dx + 1) : 0) << 16 |
                        static_cast<uint32_t>(dx + kStampedReach) << 18 | static_cast<uint32_t>(dy + kStampedReach) << 24;
-  return streakStamps().get(key, [&] {
+  return stamps.get(key, [&] {
     std::vector<RowRun> store;
     const PixelRect around{std::min(dx, 0) - pen, std::min(dy, 0) - pen, std::max(dx, 0) + pen, std::max(dy, 0) + pen};
     const RowRuns streak = Surface::wideLineRuns(dx, dy, 0, 0, pen, around, store);
@@ -172,12 +168,6 @@ const Look& lookOf(const Dot& d, Look& look) {
   return look;
 }
 
-Look& keptLook(int i) {
-  thread_local std::vector<Look> kept;
-  if (static_cast<size_t>(i) >= kept.size()) kept.resize(static_cast<size_t>(i) + 1);
-  return kept[static_cast<size_t>(i)];
-}
-
 // A dot made ready to draw: its pixel, where its streak starts, its look and its stamps.
 struct Placed {
   int px = 0, py = 0;  // the dot's pixel
@@ -188,7 +178,32 @@ struct Placed {
   const Stamp* streak = nullptr;   // pass 0 as a stamp, or filled row by row
 };
 
-Placed place(RenderContext& game, Surface& target, int i, const Look& look) {
+}  // namespace
+
+// What dot drawing keeps from frame to frame, in the render state: each dot's look, and the
+// stamps of the shapes drawn so far.
+struct DotDrawingCache {
+  std::vector<Look> looks;       // by dot row, checked against the dot at each use
+  std::vector<Core> cores;       // by outer pen and offset (coreOf)
+  StreakStamps streaks;
+  std::vector<Placed> placed;    // drawDots' dots of this frame
+  std::vector<RowRun> store;     // a long streak's runs
+};
+
+namespace {
+
+DotDrawingCache& cacheOf(RenderContext& game) {
+  if (!game.render.dotcache) game.render.dotcache = std::make_shared<DotDrawingCache>();
+  return *game.render.dotcache;
+}
+
+// Dot i's kept look, room made for it.
+Look& keptLook(DotDrawingCache& cache, int i) {
+  if (static_cast<size_t>(i) >= cache.looks.size()) cache.looks.resize(static_cast<size_t>(i) + 1);
+  return cache.looks[static_cast<size_t>(i)];
+}
+
+Placed place(RenderContext& game, DotDrawingCache& cache, Surface& target, int i, const Look& look) {
   const Dot& d = game.level.dots[i];
   const LevelInfo& info = game.level.info;
   Placed p;
@@ -206,23 +221,22 @@ Placed place(RenderContext& game, Surface& target, int i, const Look& look) {
   const int dqx = p.qx - p.px, dqy = p.qy - p.py;
   if (look.outerPen >= 2 && look.outerPen <= kKeptCorePens && look.innerPen == std::max(1, look.outerPen - 2) &&
       (dqx == 0 || dqx == -1) && (dqy == 0 || dqy == -1))
-    p.core = &coreOf(target.width(), look.outerPen, look.innerPen, dqx, dqy);
+    p.core = &coreOf(cache.cores, target.width(), look.outerPen, look.innerPen, dqx, dqy);
   const int64_t dx = int64_t{p.fx} - p.px, dy = int64_t{p.fy} - p.py;
   if (look.pen >= 2 && look.pen <= kStampedPen && std::abs(dx) <= kStampedReach && std::abs(dy) <= kStampedReach &&
       (p.core || look.outerPen < 2))
-    p.streak = streakStamp(target.width(), look.pen, static_cast<int>(dx), static_cast<int>(dy), p.core);
+    p.streak = streakStamp(cache.streaks, target.width(), look.pen, static_cast<int>(dx), static_cast<int>(dy), p.core);
   return p;
 }
 
-void drawStreak(Surface& target, const Placed& p) {
+void drawStreak(DotDrawingCache& cache, Surface& target, const Placed& p) {
   const Look& look = *p.look;
   if (p.streak) {
     target.drawStamp(*p.streak, p.px, p.py, look.dark);
   } else if (look.pen < 2) {
     target.line(p.fx, p.fy, p.px, p.py, look.dark, Pen{look.pen});
   } else {
-    thread_local std::vector<RowRun> store;
-    const RowRuns streak = Surface::wideLineRuns(p.fx, p.fy, p.px, p.py, look.pen, target.bounds(), store);
+    const RowRuns streak = Surface::wideLineRuns(p.fx, p.fy, p.px, p.py, look.pen, target.bounds(), cache.store);
     if (p.core)
       target.fillRuns(streak, look.dark, p.core->outerAt(p.px, p.py));
     else
@@ -249,10 +263,11 @@ bool dotsShown(const LoopState& loop) {
 void drawDot(RenderContext& game, Surface& target, int i, int pass) {
   const Dot& d = game.level.dots[i];
   if (!d.alive || !dotsShown(game.loop)) return;
-  streakStamps().makeRoom(target.width(), 1);
-  const Placed p = place(game, target, i, lookOf(d, keptLook(i)));
+  DotDrawingCache& cache = cacheOf(game);
+  cache.streaks.makeRoom(target.width(), 1);
+  const Placed p = place(game, cache, target, i, lookOf(d, keptLook(cache, i)));
   if (pass == 0)
-    drawStreak(target, p);
+    drawStreak(cache, target, p);
   else
     drawCore(target, p);
 }
@@ -261,13 +276,14 @@ void drawDots(RenderContext& game, Surface& target) {
   if (!dotsShown(game.loop)) return;
   const int n = game.level.info.maxdots;
   if (n <= 0) return;
-  keptLook(n - 1);  // every dot's look in place before any is pointed to
-  streakStamps().makeRoom(target.width(), static_cast<size_t>(n));
-  thread_local std::vector<Placed> placed;
+  DotDrawingCache& cache = cacheOf(game);
+  keptLook(cache, n - 1);  // every dot's look in place before any is pointed to
+  cache.streaks.makeRoom(target.width(), static_cast<size_t>(n));
+  std::vector<Placed>& placed = cache.placed;
   placed.clear();
   for (int i = 0; i < n; ++i) {
     const Dot& d = game.level.dots[i];
-    if (d.alive) placed.push_back(place(game, target, i, lookOf(d, keptLook(i))));
+    if (d.alive) placed.push_back(place(game, cache, target, i, lookOf(d, keptLook(cache, i))));
   }
   // The streak stamps are many and cold: each is fetched a few dots ahead, its header
   // before its list of writes.
@@ -276,7 +292,7 @@ void drawDots(RenderContext& game, Surface& target) {
   for (size_t k = 0; k < count; ++k) {
     if (k + kHeaderAhead < count) __builtin_prefetch(placed[k + kHeaderAhead].streak);
     if (k + kWritesAhead < count && placed[k + kWritesAhead].streak) placed[k + kWritesAhead].streak->prefetch();
-    drawStreak(target, placed[k]);
+    drawStreak(cache, target, placed[k]);
   }
   for (const Placed& p : placed) drawCore(target, p);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/numeric.h"
@@ -15,6 +16,8 @@
 
 namespace fizz {
 
+struct DotDrawingCache;  // render/dot_drawing.cpp
+
 struct RenderState {
   Sprites sprites;               // every picture, by slot and by name
   Surface window;                // what the player sees
@@ -23,6 +26,7 @@ struct RenderState {
   float lastviewx = 0, lastviewy = 0;  // view position last drawn
   Flag backdropIsStatic = kFalse;      // the window clears to the static layer (else the background)
   Rng looks{20240613};           // pure looks (block textures): never the world's generator
+  std::shared_ptr<DotDrawingCache> dotcache;  // the dots' looks and stamps, made on first use
 
   // Drawing options, set from the settings.
   int16_t dropshadow = 1;        // 0 or 1: solid blocks cast a shadow
