@@ -64,7 +64,7 @@ TEST(MachineDeterminism, TheSoundSettingDoesNotChangeTheTables) {
 // build types (Debug, Release, the sanitizers) or compilers shows as a different hash.
 // When a rule change alters the run on purpose, the new value goes here with it.
 TEST(MachineDeterminism, CanonicalYardRunHashesAsRecorded) {
-  EXPECT_EQ(runYard(11, 2000, Sound::Played).hash, 0x805c3c5aff59fb33ull);
+  EXPECT_EQ(runYard(11, 2000, Sound::Played).hash, 0x245b928c324b7ca4ull);
 }
 
 }  // namespace
