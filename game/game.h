@@ -15,7 +15,11 @@
 // Each group grows with its subsystem; fields carry the names the game's rules use.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "base/numeric.h"
 #include "campaign/campaign_state.h"
@@ -24,18 +28,57 @@
 
 namespace fizz {
 
+class Host;
+class SettingsStore;
+
+// One write to the settings store: section, key, value.
+using SettingWrite = std::array<std::string, 3>;
+
 // The player's preferences that the shell keeps (the drawing options are the renderer's,
 // the volumes the sound bank's).
 struct SettingsState {
   int16_t fullscreen = 1;        // 1 = borderless window
-  int16_t showfps = 0;           // 0 or 1 (stored only)
+  int16_t showfps = 0;           // 0 or 1 (the frames-per-second label)
   int16_t velkorn = 0;           // developer flag
-  int16_t recordcount = 0;
+  int16_t recordcount = 0;       // the last frame recorded
   Flag recording = kFalse;
+  int16_t scale = 0;             // 0 Auto, 1..3: the picture is enlarged this many times
+  std::string donate;            // the donation page; "" hides the Donate button
+  SettingsStore* store = nullptr;  // where the settings live (the shell's owner keeps it)
+  std::vector<SettingWrite> writes;  // the writes since the frame loop last looked (traces)
+};
+
+// The controls of the shell's screens, by id (ui/ui.h), made once by buildScreens.
+struct ScreenControls {
+  ControlId mainMenu = kNoControl, cmdCampaign = kNoControl, cmdMapEditor = kNoControl,
+            cmdPlayerLevels = kNoControl, cmdSettings = kNoControl, cmdDonate = kNoControl, cmdExit = kNoControl;
+  ControlId altMenu = kNoControl;
+  std::array<ControlId, 4> cmdAlt{kNoControl, kNoControl, kNoControl, kNoControl};
+  ControlId settings = kNoControl, sldSound = kNoControl, sldMusic = kNoControl, chkFullscreen = kNoControl,
+            cmdSettingsOK = kNoControl;
+  ControlId options = kNoControl, hVolume = kNoControl, chkDropShadows = kNoControl, chkShowFPS = kNoControl,
+            cboBlockDetail = kNoControl;
+  ControlId record = kNoControl, chkRecord = kNoControl, lblRecord = kNoControl;
+  ControlId menuButton = kNoControl, cmdMenu = kNoControl;
+  ControlId finalize = kNoControl, cmdFinalize = kNoControl;
+  ControlId edit = kNoControl, cmdEdit = kNoControl;
+  ControlId cmdSpeed = kNoControl, cmdReset = kNoControl, sldHudSound = kNoControl, sldHudMusic = kNoControl;
+  ControlId lblFps = kNoControl;
+  ControlId menuBar = kNoControl, mnuFile = kNoControl, mnuNewMap = kNoControl, mnuSaveMap = kNoControl,
+            mnuLoadMap = kNoControl, mnuLevelProperties = kNoControl, mnuMode = kNoControl, mnuMapEdit = kNoControl,
+            mnuGameEdit = kNoControl, mnuGame = kNoControl;
+  ControlId taskMenu = kNoControl, browser = kNoControl, pagedList = kNoControl;
 };
 
 // Which of the shell's panels are shown.
-struct UiState {
+struct ScreensState {
+  ScreenControls c;
+  Flag built = kFalse;
+  Host* host = nullptr;          // the host the screens' commands reach the window through
+  int heldButtons = 0;           // mouse buttons down, as the events told
+  int16_t altHover = -1;         // the column item under the pointer, -1 none
+  Flag altSeen = kFalse;         // the pointer has passed over the column: it shows its pictures
+  int16_t playedFrom = 0;        // where the level being played came from: 0 none, 1 campaign, 2 player levels
   Flag propertiesShown = kFalse;   // the Level Properties panel
   Flag numericEntryShown = kFalse; // the one-line text-entry box
   Flag menuButtonShown = kFalse;   // the on-screen menu button of the play modes
@@ -47,7 +90,7 @@ struct UiState {
 
 struct Game final : EditorContext, CampaignContext, OnlineContext {
   SettingsState settings;
-  UiState ui;
+  ScreensState screens;
 };
 
 }  // namespace fizz

@@ -45,7 +45,8 @@ constexpr uint8_t kCtrlHeld = 2;
 constexpr uint8_t kAltHeld = 4;
 
 struct InputEvent {
-  enum class Type : uint8_t { MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Text, Resize, Close };
+  enum class Type : uint8_t { MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Text, Resize, Close,
+                            Leave };  // the pointer left the window
   Type type = Type::MouseMove;
   int x = 0, y = 0;        // the pointer in window pixels; the new size for Resize
   int button = 0;          // kLeftButton, kRightButton or kMiddleButton (MouseDown, MouseUp)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "render/render_state.h"
+#include "ui/ui.h"
 
 namespace fizz {
 
@@ -17,7 +17,7 @@ struct CampaignState {
   Flag completionTimerOn = kFalse;
 };
 
-struct CampaignContext : virtual RenderContext {
+struct CampaignContext : virtual UiContext {
   CampaignState campaign;
 };
 

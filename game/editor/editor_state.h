@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/render_state.h"
+#include "ui/ui.h"
 
 namespace fizz {
 
@@ -19,7 +19,7 @@ struct EditorState {
 // The editor, the campaign and the online catalogue each see the game through the renderer
 // and their own state, side by side: the Game (game.h) holds all three over one
 // RenderContext.
-struct EditorContext : virtual RenderContext {
+struct EditorContext : virtual UiContext {
   EditorState editor;
 };
 

@@ -65,6 +65,8 @@ struct LoopState {
   int16_t pushbuttonhold = 0;    // frames until the pressed push-button box may be pressed again; -1 while held
   Flag escapePressed = kFalse;   // Escape asked for the on-screen menu button this frame
   Flag exitImmediately = kFalse; // the Exit button: end without writing lastmap.tmp
+  Flag modalWasOpen = kFalse;    // a dialog was open at the last turn
+  Flag escapeSwallowed = kFalse; // this press of Escape closed a menu, dialog or panel
 };
 
 // The efficiency score of a run: 100 - lostdots / maxdots x 100, rounded half to even and

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render/render_state.h"
+#include "ui/ui.h"
 
 namespace fizz {
 
@@ -12,7 +12,7 @@ struct OnlineState {
   std::string levelid;             // catalogue identity of a downloaded level, "" = none
 };
 
-struct OnlineContext : virtual RenderContext {
+struct OnlineContext : virtual UiContext {
   OnlineState online;
 };
 

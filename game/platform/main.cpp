@@ -25,7 +25,7 @@ int main(int, char**) {
   auto game = std::make_unique<Game>();
   game->folders.app = appFolder();
   game->folders.user = userFolder();
-  const SettingsStore settings(settingsFile());
+  SettingsStore settings(settingsFile());
 
   SdlWindow window;
   if (!window.open("Fizzmarsh", 1280, 800)) {

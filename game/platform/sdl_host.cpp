@@ -147,6 +147,11 @@ void SdlHost::pumpEvents() {
         break;
       }
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          InputEvent l;
+          l.type = InputEvent::Type::Leave;
+          events_.push_back(std::move(l));
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           InputEvent r;
           r.type = InputEvent::Type::Resize;

@@ -34,6 +34,11 @@ class FakeHost : public Host {
   std::vector<std::vector<std::string>> started;    // programs started, each with its args
   bool ended = false;
   RecordingSoundDevice sounds;     // plays nothing, remembers everything
+  // For scripted runs: where the pointer was last put, and what comes a frame later (a
+  // key pressed and let go).
+  int pointerX = 0, pointerY = 0;
+  std::deque<InputEvent> delayed;
+  std::vector<Key> releaseNext;
 
   uint32_t ticks() override { return now; }
   int secondOfMinute() override { return second; }

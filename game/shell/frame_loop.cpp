@@ -22,7 +22,8 @@
 #include "render/static_layer.h"
 #include "render/wire_drawing.h"
 #include "shell/modes.h"
-#include "shell/recorder.h"
+#include "shell/screens.h"
+#include "ui/ui.h"
 #include "shell/startup.h"
 #include "sim/collision_grid.h"
 #include "sim/dots.h"
@@ -291,13 +292,16 @@ void readKeys(Frame& f) {
   if (modifier) loop.speedkeyheld = kTrue;
 
   loop.escapePressed = kFalse;
-  if (!game.ui.propertiesShown && !game.ui.numericEntryShown && !host.minimised()) {
-    if (host.keyDown(Key::Escape)) {
+  // While a text box, an open menu or a dialog has the keyboard, the game's keys rest.
+  if (gameKeysBlocked(game)) return;
+  if (!game.screens.propertiesShown && !game.screens.numericEntryShown && !host.minimised()) {
+    if (host.keyDown(Key::Escape) && !loop.escapeSwallowed) {
       // In the play modes leaving takes 30 frames of holding Escape.
       if (isPlayMode(loop.mode)) loop.escapeheld += 1;
       if (!isPlayMode(loop.mode) || loop.escapeheld > 29) {
         loop.escapePressed = kTrue;
-        pressMenuButton(game);
+        const ControlId menuButton = game.screens.c.menuButton;
+        if (menuButton == kNoControl || isShown(game.ui, menuButton)) pressMenuButton(game);
       }
     } else {
       loop.escapeheld = 0;
@@ -328,6 +332,7 @@ void readKeys(Frame& f) {
 }
 
 void readEditorKeys(Frame& f) {
+  if (gameKeysBlocked(f.game)) return;
   handleDuplicateKey(f.game, f.host);
   handlePanelKeys(f.game, f.host);
   handleLogicBoxKeys(f.game, f.host);
@@ -354,6 +359,15 @@ void chimeGoalReached(Frame& f) {
   loop.goalchimed = kTrue;
 }
 
+// The frames-per-second label, bottom left while "show FPS" is on.
+void showFramesPerSecond(Game& game) {
+  const ControlId id = game.screens.c.lblFps;
+  if (id == kNoControl) return;
+  Control& label = control(game.ui, id);
+  label.visible = game.settings.showfps != 0;
+  label.caption = "FPS " + std::to_string(game.loop.fps);
+}
+
 void drawOverlays(Frame& f) {
   if (!f.draw) return;
   Game& game = f.game;
@@ -362,6 +376,8 @@ void drawOverlays(Frame& f) {
   drawPanel(game);
   drawMessages(game);
   if (game.loop.mode == Mode::Menu) drawNewsTicker(game);
+  showFramesPerSecond(game);
+  drawUi(game);
 }
 
 }  // namespace
@@ -378,7 +394,9 @@ void setSpeed(Game& game, int n) {
 }
 
 void runFrame(Game& game, Host& host, bool mayDraw) {
-  Frame f{game, host, mayDraw && !game.loop.levelcomplete, game.loop.mousebutton == 2, game.loop.speed >= 0};
+  // The right button and an open dialog freeze the world; it is still drawn.
+  const bool hold = game.loop.mousebutton == 2 || modalOpen(game.ui);
+  Frame f{game, host, mayDraw && !game.loop.levelcomplete, hold, game.loop.speed >= 0};
   game.loop.frameserial += 1;
   countPlayHundreds(f);
   holdMachineSounds(f);
@@ -419,39 +437,19 @@ void enterLoop(Game& game, Host& host) {
 
 namespace {
 
-// The window's events since the last turn: the pointer and its buttons for the loop, the
-// close button for start-up's closeWindow.
+// The window's events since the last turn, each through the controls first.
 void handleEvents(Game& game, Host& host) {
-  LoopState& loop = game.loop;
   host.pumpEvents();
   InputEvent e;
-  while (host.nextEvent(e)) {
-    switch (e.type) {
-      case InputEvent::Type::Close:
-        if (!loop.exitrequested) closeWindow(game);
-        break;
-      case InputEvent::Type::MouseMove:
-        loop.mousex = static_cast<float>(e.x);
-        loop.mousey = static_cast<float>(e.y);
-        break;
-      case InputEvent::Type::MouseDown:
-        loop.mousebutton = static_cast<int16_t>(e.button);
-        loop.mousex = static_cast<float>(e.x);
-        loop.mousey = static_cast<float>(e.y);
-        break;
-      case InputEvent::Type::MouseUp:
-        loop.mousebutton = 0;
-        break;
-      default:
-        break;
-    }
-  }
+  while (host.nextEvent(e)) handleInput(game, host, e);
+  endStaleTextInput(game.ui, host);
 }
 
 }  // namespace
 
 int loopTurn(Game& game, Host& host) {
   LoopState& loop = game.loop;
+  game.settings.writes.clear();  // the traces read the writes of one turn
   handleEvents(game, host);
   const uint32_t now = host.ticks();
   if (loop.exitrequested) return 0;
@@ -460,6 +458,10 @@ int loopTurn(Game& game, Host& host) {
     updateMusic(game);
   }
   if (tickDistance(now, loop.lasttick) >= 1000 || host.minimised()) loop.lasttick = now;  // dropped
+  // A dialog just closed: the time it stood open is not made up.
+  const bool modal = modalOpen(game.ui);
+  if (loop.modalWasOpen && !modal) loop.lasttick = now;
+  loop.modalWasOpen = toFlag(modal);
   if (tickDistance(now, loop.lasttick) < static_cast<uint32_t>(loop.frameinterval)) return 0;
   loop.lasttick = now;
   int w = 0, h = 0;

@@ -7,6 +7,7 @@
 #include "game.h"
 #include "shell/frame_loop.h"
 #include "shell/modes.h"
+#include "shell/screens.h"
 #include "sim/dots.h"
 #include "sim/level_index.h"
 
@@ -24,9 +25,9 @@ void resetPlayState(Game& game) {
   game.editor.createtool.clear();
   game.loop.levelcomplete = kFalse;
   game.loop.completionPending = kFalse;
-  game.ui.completePanelShown = kFalse;
-  game.ui.lastLevelPanelShown = kFalse;
-  game.ui.ratingPanelShown = kFalse;
+  game.screens.completePanelShown = kFalse;
+  game.screens.lastLevelPanelShown = kFalse;
+  game.screens.ratingPanelShown = kFalse;
   game.campaign.completionTimerOn = kFalse;
 }
 
@@ -34,7 +35,7 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
   setSpeed(game, 1);
   resetPlayState(game);
   game.campaign.completionInterval = 1;
-  game.ui.propertiesShown = kFalse;
+  game.screens.propertiesShown = kFalse;
   game.online.levelid.clear();
   LoopState& loop = game.loop;
   loop.playtimeMarked = kFalse;

@@ -1,32 +1,73 @@
 #include "shell/modes.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "audio/sound_bank.h"
 #include "base/numeric.h"
+#include "base/paths.h"
 #include "game.h"
 #include "level/level.h"
+#include "level/map_file.h"
+#include "render/static_layer.h"
 #include "shell/frame_loop.h"
 #include "shell/level_commands.h"
+#include "shell/screens.h"
 #include "sim/collision_grid.h"
 #include "sim/dots.h"
 #include "sim/level_index.h"
+#include "ui/ui.h"
 
 namespace fizz {
 
-// Panels, menus and the intro arrive with the screens that own them.
-void layoutWindow(Game&) {}
-void showMainMenu(Game&) {}
+namespace {
+
+void clickSound(Game& game) { playSound(game, "mouse", 190, false, -1); }
+
+// The map editor's level is kept whenever the editor is left.
+void keepMapEditorLevel(Game& game) {
+  const auto file = gamePath(game.folders.user, "\\levels\\mapedit.physm");
+  if (!ensureParentFolder(file) || !writeLevel(game, file))
+    std::fprintf(stderr, "fizzmarsh: could not keep the map editor's level in %s\n", file.c_str());
+}
+
+void checkModeMenu(Game& game) {
+  Ui& ui = game.ui;
+  const ScreenControls& c = game.screens.c;
+  if (c.mnuMapEdit == kNoControl) return;
+  control(ui, c.mnuMapEdit).checked = game.loop.mode == Mode::MapEdit;
+  control(ui, c.mnuGameEdit).checked = game.loop.mode == Mode::GameEdit;
+  control(ui, c.mnuGame).checked = game.loop.mode == Mode::Game;
+}
+
+void hide(Game& game, ControlId id) {
+  if (id != kNoControl) setVisible(game.ui, id, false);
+}
+
+}  // namespace
+
+void setMode(Game& game, Mode to) {
+  if (game.loop.mode == Mode::MapEdit && to != Mode::MapEdit) keepMapEditorLevel(game);
+  game.loop.mode = to;
+}
+
+void showMainMenu(Game& game) {
+  const ControlId m = game.screens.c.mainMenu;
+  if (m == kNoControl) return;
+  bringToFront(game.ui, m);
+  setVisible(game.ui, m, true);
+}
 
 void enterMenu(Game& game) {
   LoopState& loop = game.loop;
-  loop.mode = Mode::Menu;
+  setMode(game, Mode::Menu);
   newLevel(game);
-  if (game.ui.menuShownBefore) {
+  if (game.screens.menuShownBefore) {
     showMainMenu(game);
   } else {
-    game.ui.menuShownBefore = kTrue;
+    game.screens.menuShownBefore = kTrue;
     loop.introcountdown = 150;
+    playSound(game, "vk", 190, false, -1);
   }
   // The menu's live level: one spout, now and then two, pouring from the top corners.
   Rng& rng = game.rng;
@@ -53,12 +94,38 @@ void enterMenu(Game& game) {
   level.info.viewx = level.info.viewy = 0;
   setSpeed(game, 1);
   game.sim.floory = static_cast<int16_t>(std::min(2 * game.view.drawheight, 32767));
+  layoutWindow(game);
 }
-void pressMenuButton(Game&) {}
+
+void goToMenu(Game& game) {
+  const ScreenControls& c = game.screens.c;
+  for (const ControlId id : {c.menuBar, c.taskMenu, c.browser, c.pagedList}) hide(game, id);
+  game.ui.openPopup = kNoControl;
+  game.screens.propertiesShown = kFalse;
+  enterMenu(game);
+  checkModeMenu(game);
+  renderBackground(game);
+  prepareMode(game, false);
+  playSound(game, "mouse", 190, false, -1);
+}
+
+void pressMenuButton(Game& game) {
+  const Mode was = game.loop.mode;
+  const int from = game.screens.playedFrom;
+  goToMenu(game);
+  // Leaving a level returns to where it came from; the map editor returns to the menu.
+  if (was != Mode::Game && was != Mode::GameEdit) return;
+  if (from == 2) enterPlayerLevels(game, false);
+  else campaignEntry(game);
+}
 
 void prepareMode(Game& game, bool keepStock) {
   layoutWindow(game);
   resetPlayState(game);
+  game.selection.wireMode = kFalse;
+  game.selection.syncMode = kFalse;
+  game.loop.goalreachededit = kFalse;
+  game.loop.goalchimed = kFalse;
   if (!keepStock) {
     auto& info = game.level.info;
     for (int k = 0; k <= kAllowanceScanLast; ++k) info.amtleft[k] = info.amt[k];
@@ -66,7 +133,55 @@ void prepareMode(Game& game, bool keepStock) {
   invalidateStaticLayer(game, 2);
   rebuildCollisionGrid(game);  // the selection is gone: nothing moves with the mouse now
   resetLevel(game);
+  game.editor.createtool.clear();
   stopAllSounds(game);
+}
+
+void modeGame(Game& game) {
+  if (game.loop.mode == Mode::Game) return;
+  setMode(game, Mode::Game);
+  checkModeMenu(game);
+  prepareMode(game, false);
+  resetLevel(game);
+  renderBackground(game);
+}
+
+void modeGameEdit(Game& game) {
+  setMode(game, Mode::GameEdit);
+  checkModeMenu(game);
+  setSpeed(game, 1);
+  prepareMode(game, false);
+  renderBackground(game);
+}
+
+void modeMapEdit(Game& game) {
+  setMode(game, Mode::MapEdit);
+  checkModeMenu(game);
+  removePlayerPlaced(game.level);
+  rebuildLevelIndex(game);
+  prepareMode(game, false);
+  if (game.screens.c.menuBar != kNoControl) setVisible(game.ui, game.screens.c.menuBar, true);
+  layoutWindow(game);
+  renderBackground(game);
+}
+
+void pressEdit(Game& game) {
+  setMode(game, Mode::GameEdit);
+  checkModeMenu(game);
+  setSpeed(game, 1);
+  prepareMode(game, true);
+  renderBackground(game);
+  clickSound(game);
+}
+
+void pressFinalize(Game& game) {
+  setMode(game, Mode::Game);
+  checkModeMenu(game);
+  rebuildCollisionGrid(game);
+  setSpeed(game, 2);
+  prepareMode(game, true);
+  renderBackground(game);
+  clickSound(game);
 }
 
 }  // namespace fizz

@@ -1,20 +1,36 @@
 // Modes and screens: every screen is a mode of the one window, named by loop.mode. Every
 // switch runs prepareMode, which refills the stock unless told not to, asks for a static
-// layer rebuild and resets the level.
+// layer rebuild and resets the level; after it the backdrop is painted for the new mode.
+//
+// Leaving the map editor keeps its level: it is written to levels/mapedit.physm in the
+// user folder, which the map editor's entry loads on the next visit.
 #pragma once
+
+#include "level/loop_state.h"
 
 namespace fizz {
 struct Game;
 
-// Places the window's panels for the current mode and size.
-void layoutWindow(Game& game);
 // The common preparation of every mode switch.
 void prepareMode(Game& game, bool keepStock);
-// Enters the main menu (start-up), with its intro.
+// Enters the main menu (start-up and goToMenu), with its intro on the first visit.
 void enterMenu(Game& game);
 // Brings the main menu to the front (the end of the intro).
 void showMainMenu(Game& game);
-// Presses the on-screen menu button, if it is shown (the Escape key).
+// Back to the main menu.
+void goToMenu(Game& game);
+// The on-screen menu button (and Escape held in a play mode): back to where the level
+// came from.
 void pressMenuButton(Game& game);
+
+// Every change of mode passes here (the map editor's level is kept when it is left).
+void setMode(Game& game, Mode to);
+
+// The Mode menu's commands and the play buttons.
+void modeGame(Game& game);
+void modeGameEdit(Game& game);
+void modeMapEdit(Game& game);
+void pressEdit(Game& game);
+void pressFinalize(Game& game);
 
 }  // namespace fizz

@@ -12,6 +12,7 @@
 #include "render/surface.h"
 #include "base/host.h"
 #include "shell/modes.h"
+#include "shell/screens.h"
 #include "shell/settings_store.h"
 #include "sim/dots.h"
 
@@ -26,7 +27,8 @@ constexpr const char* kSection = "Settings";
 
 void loadSettings(Game& game, const SettingsStore& store) {
   SettingsState& s = game.settings;
-  game.render.blockdetail = 0;
+  // The block detail the player chose is kept (0 "Detailed", 1 "Simple").
+  game.render.blockdetail = static_cast<int16_t>(store.getInt(kApp, kSection, "blockdetail", 0) == 1 ? 1 : 0);
   invalidateStaticLayer(game, 2);
   game.render.dropshadow = static_cast<int16_t>(store.getInt(kApp, kSection, "dropshadow", 1) != 0 ? 1 : 0);
   s.showfps = static_cast<int16_t>(store.getInt(kApp, kSection, "showfps", 0) != 0 ? 1 : 0);
@@ -39,9 +41,13 @@ void loadSettings(Game& game, const SettingsStore& store) {
   };
   game.audio.soundvolume = volume("volume");
   game.audio.musicvolume = volume("mvolume");
+  const int scale = store.getInt(kApp, kSection, "scale", 0);
+  s.scale = static_cast<int16_t>(scale >= 0 && scale <= 3 ? scale : 0);
+  s.donate = store.get(kApp, kSection, "donate", "");
 }
 
-void startGame(Game& game, Host& host, const SettingsStore& store, std::optional<uint64_t> seed) {
+void startGame(Game& game, Host& host, SettingsStore& store, std::optional<uint64_t> seed) {
+  game.settings.store = &store;
   loadSettings(game, store);
   if (game.settings.fullscreen == 1) host.setWindowBorder(false);
   openSoundBank(game, host.soundDevice());
@@ -49,6 +55,7 @@ void startGame(Game& game, Host& host, const SettingsStore& store, std::optional
   game.view.screenheight = host.screenHeight();
 
   useGameFonts(game.folders.app);
+  buildScreens(game, host);
   game.campaign.taskfolder = gamePath(game.folders.app, "\\levels\\task1");
 
   Level& level = game.level;

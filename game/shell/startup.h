@@ -20,11 +20,13 @@ class SettingsStore;
 constexpr int kStartDelayMs = 150;
 
 // The settings of the store that start-up reads (drop shadow, frames per second, volumes,
-// full screen; the block detail starts at "Detailed").
+// full screen, block detail, scale, the donation page). A value that is not a number, or
+// out of range, reads as its default.
 void loadSettings(Game& game, const SettingsStore& store);
 
 // seed: the random generator's seed; the clock's when none is given.
-void startGame(Game& game, Host& host, const SettingsStore& store, std::optional<uint64_t> seed = std::nullopt);
+// The store stays the game's for the whole run: settings are written to it as they change.
+void startGame(Game& game, Host& host, SettingsStore& store, std::optional<uint64_t> seed = std::nullopt);
 // The window is closing: the loop ends after its turn and the level is written to
 // "lastmap.tmp". False (with a message on stderr) when that copy could not be written.
 bool closeWindow(Game& game);

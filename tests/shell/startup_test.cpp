@@ -17,7 +17,7 @@ TEST(Startup, AnEmptyStoreStartsFullScreenOnTheMenuWithItsIntro) {
   TempDir dir;
   auto game = test::makeGame(dir / "user");
   FakeHost host;
-  const SettingsStore store(dir / "settings.ini");
+  SettingsStore store(dir / "settings.ini");
   startGame(*game, host, store, 5);
   EXPECT_FALSE(host.sizable);
   EXPECT_EQ(game->settings.fullscreen, 1);

@@ -55,6 +55,7 @@ bool generatePictures(const std::filesystem::path& folder) {
   makeBlockPictures(out);
   makeObjectSprites(out);
   makeScreenPictures(out);
+  makeUiPictures(out);
   return out.ok();
 }
 

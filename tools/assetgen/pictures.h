@@ -1,5 +1,6 @@
-// The game's pictures: every `Tile` slot at its size and grid, and the named pictures of
-// the HUD, the palette, the settings panel and the intro (render/sprites.h lists them).
+// The game's pictures: every `Tile` slot at its size and grid, the named pictures of the
+// HUD, the palette, the settings panel and the intro (render/sprites.h lists them), and the
+// controls' pictures (ui/ui_pictures.h lists them).
 //
 // One look for all of them: a single palette (below), light from the top left (highlights
 // on top and left edges, shade on the bottom and right), a dark ink outline round every
@@ -61,5 +62,10 @@ std::filesystem::path pictureFont(const std::filesystem::path& folder, bool bold
 void makeBlockPictures(PictureWriter& out);   // tile sets, Simple pictures, shadow
 void makeObjectSprites(PictureWriter& out);   // point kinds, machines, logic, ports, icons
 void makeScreenPictures(PictureWriter& out);  // backgrounds, logo, HUD, palette, panel, intro
+void makeUiPictures(PictureWriter& out);      // the controls' boxes, buttons, marks and title
+
+// The game's name in bold type with its bubbles, outlined in ink and shaded from teal to
+// blue, on a transparent w x h layer (the intro's logo and the main menu's title).
+Layer colouredLogo(const std::filesystem::path& font, int w, int h, double size);
 
 }  // namespace fizz::gen

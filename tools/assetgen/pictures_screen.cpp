@@ -54,22 +54,31 @@ Layer titleLogo(const std::filesystem::path& font) {
   return l;
 }
 
-// Four bands of the intro logo stacked: the whole logo, then three steps of it dissolving.
-void introLogo(const std::filesystem::path& font, Surface& picture, Surface& mask) {
-  const int w = 420, bh = 140;
-  const Layer cover = logoCoverage(font, w, bh, 66);
+}  // namespace
+
+Layer colouredLogo(const std::filesystem::path& font, int w, int h, double size) {
+  const Layer cover = logoCoverage(font, w, h, size);
   const Layer outline = dilate(cover, 3.0);
-  Layer band(w, bh);
+  Layer band(w, h);
   // Ink outline, then the word shaded from teal at the top to blue at the bottom.
   for (int y = 0; y < outline.height(); ++y)
     for (int x = 0; x < outline.width(); ++x) band.put(x - 3, y - 3, kInk, outline.alpha(x, y));
-  for (int y = 0; y < bh; ++y)
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const double t = static_cast<double>(y) / bh;
+      const double t = static_cast<double>(y) / h;
       Col c = mix(col(80, 210, 200), col(60, 110, 220), t);
-      if (y < bh * 0.45) c = lighter(c, 0.25);
+      if (y < h * 0.45) c = lighter(c, 0.25);
       band.put(x, y, c, cover.alpha(x, y));
     }
+  return band;
+}
+
+namespace {
+
+// Four bands of the intro logo stacked: the whole logo, then three steps of it dissolving.
+void introLogo(const std::filesystem::path& font, Surface& picture, Surface& mask) {
+  const int w = 420, bh = 140;
+  const Layer band = colouredLogo(font, w, bh, 66);
   Layer all(w, 4 * bh);
   for (int k = 0; k < 4; ++k) {
     const double keep = 1.0 - 0.25 * k;

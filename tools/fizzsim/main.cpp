@@ -1,6 +1,8 @@
-// fizzsim: runs the game core headless. Loads a level through the game's own reader,
-// plays frames and prints JSON lines: trace lines of the chosen tables every K frames,
-// then one summary line. Exit 0 on a finished run, 2 on bad arguments or an unreadable
+// fizzsim: runs the game core headless. Loads a level through the game's own reader (or,
+// with --boot, starts exactly as the game starts), plays frames and prints JSON lines:
+// trace lines of the chosen tables every K frames, then one summary line. With --input or
+// --boot, frames run through the window's own loop turn on a fake clock and every frame
+// is drawn; a script delivers mouse, key and window events before the frames it names. Exit 0 on a finished run, 2 on bad arguments or an unreadable
 // level, with a one-line message on stderr. With --png OUT --at FRAME the frame FRAME
 // (counted from 0) is drawn by the game's renderer at --width x --height and written as a
 // PNG; the pictures come from the "gfx" folder beside the program.
@@ -14,6 +16,11 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
+#include "level/map_file.h"
+#include "shell/screens.h"
+#include "shell/settings_store.h"
+#include "shell/startup.h"
+#include "input_script.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "game.h"
@@ -35,6 +42,9 @@ struct Options {
   bool untilComplete = false;
   uint64_t seed = 1;
   bool traceDots = false, tracePlatforms = false, traceWires = false, traceSounds = false;
+  bool traceUi = false, traceControls = false;
+  bool boot = false, record = false;
+  std::string input, save;
   long every = 1;
   std::string png;
   long at = -1;
@@ -63,7 +73,15 @@ std::string parse(int argc, char** argv, Options& o) {
       (void)what;
       return next;
     };
-    if (a == "--solution") {
+    if (a == "--boot") {
+      o.boot = true;
+    } else if (a == "--record") {
+      o.record = true;
+    } else if (a == "--input" || a == "--save") {
+      const char* v = need("file");
+      if (!v) return a + " needs a file";
+      (a == "--input" ? o.input : o.save) = v;
+    } else if (a == "--solution") {
       const char* v = need("file");
       if (!v) return "--solution needs a file";
       o.solution = v;
@@ -90,14 +108,17 @@ std::string parse(int argc, char** argv, Options& o) {
       o.untilComplete = true;
     } else if (a == "--trace") {
       const char* v = need("tables");
-      if (!v) return "--trace needs dots, platforms, wires, sounds or all";
+      if (!v) return "--trace needs dots, platforms, wires, sounds, ui, controls or all";
       const std::string t = v;
       if (t == "dots") o.traceDots = true;
       else if (t == "platforms") o.tracePlatforms = true;
       else if (t == "wires") o.traceWires = true;
       else if (t == "sounds") o.traceSounds = true;
-      else if (t == "all") o.traceDots = o.tracePlatforms = o.traceWires = o.traceSounds = true;
-      else return "--trace must be dots, platforms, wires, sounds or all";
+      else if (t == "ui") o.traceUi = true;
+      else if (t == "controls") o.traceControls = true;
+      else if (t == "all")
+        o.traceDots = o.tracePlatforms = o.traceWires = o.traceSounds = o.traceUi = o.traceControls = true;
+      else return "--trace must be dots, platforms, wires, sounds, ui, controls or all";
     } else if (a == "--png") {
       const char* v = need("file");
       if (!v) return "--png needs a file";
@@ -110,12 +131,15 @@ std::string parse(int argc, char** argv, Options& o) {
       return "more than one level given: " + a;
     }
   }
-  if (o.level.empty()) return "usage: fizzsim LEVEL.physm [--frames N] [--trace dots|platforms|wires|sounds|all] ...";
+  if (o.boot && !o.level.empty()) return "--boot starts the game without a level: drop " + o.level;
+  if (!o.boot && o.level.empty())
+    return "usage: fizzsim LEVEL.physm|--boot [--frames N] [--trace dots|platforms|wires|sounds|ui|controls|all] ...";
   if (!o.png.empty() && o.at < 0) return "--png needs --at FRAME";
   return "";
 }
 
-void traceLine(const fizz::Game& game, const Options& o, long frame, std::vector<fizz::SoundRequest>& sounds) {
+void traceLine(const fizz::Game& game, const fizz::FakeHost& host, const Options& o, long frame,
+               std::vector<fizz::SoundRequest>& sounds) {
   std::string line = "{\"frame\":" + std::to_string(frame);
   const auto member = [&line](const std::string& json) {
     line += ',';
@@ -125,6 +149,8 @@ void traceLine(const fizz::Game& game, const Options& o, long frame, std::vector
   if (o.tracePlatforms) member(fizz::platformsJson(game));
   if (o.traceWires) member(fizz::wiresJson(game));
   if (o.traceSounds) member(fizz::soundsJson(sounds));
+  if (o.traceUi) member(fizz::uiJson(game, host.opened, host.width, host.height));
+  if (o.traceControls) member(fizz::controlsJson(game));
   sounds.clear();
   line += '}';
   std::puts(line.c_str());
@@ -132,39 +158,67 @@ void traceLine(const fizz::Game& game, const Options& o, long frame, std::vector
 
 }  // namespace
 
+// Enters the mode asked for through the game's own command, as after loading a level.
+void enterMode(fizz::Game& game, fizz::Mode mode) {
+  switch (mode) {
+    case fizz::Mode::Game:
+      game.loop.mode = fizz::Mode::GameEdit;
+      fizz::modeGame(game);
+      break;
+    case fizz::Mode::GameEdit: fizz::modeGameEdit(game); break;
+    case fizz::Mode::MapEdit: fizz::modeMapEdit(game); break;
+    default:
+      game.loop.mode = mode;
+      fizz::prepareMode(game, false);
+      break;
+  }
+}
+
 int main(int argc, char** argv) {
   Options o;
   if (const std::string err = parse(argc, argv, o); !err.empty()) return fail(err);
   if (!o.solution.empty()) return fail("--solution is not supported by this build yet");
+  std::vector<fizz::ScriptLine> script;
+  if (!o.input.empty()) {
+    std::string err;
+    if (!fizz::readInputScript(o.input, script, err)) return fail(err);
+  }
+  const bool interactive = o.boot || !o.input.empty();
 
   auto game = std::make_unique<fizz::Game>();
   game->folders.app = fizz::appFolder();
   game->folders.user = fizz::userFolder();
-  fizz::seedGenerators(*game, o.seed);
-  game->view.drawwidth = o.width;
-  game->view.drawheight = o.height;
-  game->view.screenheight = o.height;
-  game->loop.mode = o.mode;
-
-  const fizz::LoadReport report = fizz::loadLevel(*game, o.level);
-  if (!report.ok) return fail(report.error);
-  for (const std::string& s : report.skipped) std::fprintf(stderr, "fizzsim: %s: %s\n", o.level.c_str(), s.c_str());
-
   fizz::FakeHost host;
   host.width = o.width;
   host.height = o.height;
   host.screen = o.height;
-
   // The bank plays on a device that only remembers: the sound rules run as in the game,
   // and every request of a frame can be traced.
   game->audio.logRequests = true;
-  fizz::openSoundBank(*game, host.sounds);
+  std::unique_ptr<fizz::SettingsStore> store;
 
-  // Entering the mode, as the game does after loading a level: stock refilled, level reset.
-  fizz::prepareMode(*game, false);
+  if (o.boot) {
+    store = std::make_unique<fizz::SettingsStore>(fizz::settingsFile());
+    fizz::startGame(*game, host, *store, o.seed);
+  } else {
+    fizz::seedGenerators(*game, o.seed);
+    game->view.drawwidth = o.width;
+    game->view.drawheight = o.height;
+    game->view.screenheight = o.height;
+    game->loop.mode = fizz::Mode::Menu;
+    const fizz::LoadReport report = fizz::loadLevel(*game, o.level);
+    if (!report.ok) return fail(report.error);
+    for (const std::string& s : report.skipped) std::fprintf(stderr, "fizzsim: %s: %s\n", o.level.c_str(), s.c_str());
+    fizz::openSoundBank(*game, host.sounds);
+    if (interactive) {
+      fizz::useGameFonts(game->folders.app);
+      fizz::buildScreens(*game, host);
+    }
+    enterMode(*game, o.mode);
+  }
   std::vector<fizz::SoundRequest> sounds = fizz::takeSoundRequests(*game);
 
-  const bool tracing = o.traceDots || o.tracePlatforms || o.traceWires || o.traceSounds;
+  const bool tracing = o.traceDots || o.tracePlatforms || o.traceWires || o.traceSounds || o.traceUi || o.traceControls;
   long limit = o.frames > 0 || !o.untilComplete ? o.frames : 30000;
   const bool picture = !o.png.empty();
   if (picture) {
@@ -174,29 +228,63 @@ int main(int argc, char** argv) {
     fizz::useGameFonts(game->folders.app);
     limit = std::max(limit, o.at + 1);
   }
-  if (tracing) traceLine(*game, o, 0, sounds);
+  if (tracing) traceLine(*game, host, o, 0, sounds);
+  game->settings.writes.clear();
   long frame = 0;
   bool completed = false;
   bool pictured = false;
   double clock = host.now;  // ms; fast speed's frames stand for less than a millisecond's step
-  while (frame < limit && !completed) {
-    // Headless frames simulate everything and draw nothing, except the pictured one.
-    const bool draw = picture && frame >= o.at - 2 && frame <= o.at;
-    fizz::runFrame(*game, host, draw);
-    if (picture && frame == o.at) {
-      if (!game->render.window.savePng(o.png)) return fail("cannot write the picture " + o.png);
-      pictured = true;
+  if (interactive) {
+    // The window's own loop turn on a fake clock: each turn is due after the interval of
+    // the speed, and runs one frame (four at fast speed), the last one drawn.
+    if (o.boot) fizz::enterLoop(*game, host);
+    game->loop.lasttick = host.now;
+    size_t next = 0;
+    while (frame < limit && !completed && !game->loop.exitrequested) {
+      std::string err;
+      if (!fizz::deliverInput(*game, host, o.input, script, next, frame, err)) return fail(err);
+      host.now += static_cast<uint32_t>(game->loop.frameinterval);
+      const int ran = fizz::loopTurn(*game, host);
+      fizz::releasePressedKeys(host);
+      if (ran == 0) continue;
+      host.sounds.advance(game->loop.frameinterval / 1000.0);
+      for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
+      const long before = frame;
+      frame += ran;
+      completed = game->loop.levelcomplete != 0;
+      if (picture && !pictured && frame > o.at) {
+        if (!game->render.window.savePng(o.png)) return fail("cannot write the picture " + o.png);
+        pictured = true;
+      }
+      if (tracing && frame / o.every != before / o.every) {
+        traceLine(*game, host, o, frame, sounds);
+        game->settings.writes.clear();
+      }
     }
-    const double step = fizz::frameMilliseconds(game->loop);
-    clock += step;
-    host.now = static_cast<uint32_t>(clock);
-    host.sounds.advance(step / 1000.0);
-    for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
-    ++frame;
-    completed = game->loop.levelcomplete != 0;
-    if (tracing && frame % o.every == 0) traceLine(*game, o, frame, sounds);
+  } else {
+    while (frame < limit && !completed) {
+      // Headless frames simulate everything and draw nothing, except the pictured one.
+      const bool draw = picture && frame >= o.at - 2 && frame <= o.at;
+      fizz::runFrame(*game, host, draw);
+      if (picture && frame == o.at) {
+        if (!game->render.window.savePng(o.png)) return fail("cannot write the picture " + o.png);
+        pictured = true;
+      }
+      const double step = fizz::frameMilliseconds(game->loop);
+      clock += step;
+      host.now = static_cast<uint32_t>(clock);
+      host.sounds.advance(step / 1000.0);
+      for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
+      ++frame;
+      completed = game->loop.levelcomplete != 0;
+      if (tracing && frame % o.every == 0) {
+        traceLine(*game, host, o, frame, sounds);
+        game->settings.writes.clear();
+      }
+    }
   }
   if (picture && !pictured) return fail("the level was complete before frame " + std::to_string(o.at) + ": no picture");
+  if (!o.save.empty() && !fizz::writeLevel(*game, o.save)) return fail("cannot write the level " + o.save);
   std::puts(fizz::summaryJson(*game, completed, frame).c_str());
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "campaign/scoring.h"
 #include "game.h"
+#include "ui/ui.h"
 
 namespace fizz {
 
@@ -134,7 +135,76 @@ std::string summaryJson(const Game& game, bool completed, long frames) {
   return std::string("{\"completed\":") + (completed ? "true" : "false") + ",\"frames\":" +
          std::to_string(frames) + ",\"seconds\":" + std::to_string(s.seconds) + ",\"entities\":" +
          std::to_string(s.entities) + ",\"efficiency\":" + std::to_string(s.efficiency) +
-         ",\"lostdots\":" + std::to_string(game.loop.lostdots) + "}";
+         ",\"lostdots\":" + std::to_string(game.loop.lostdots) + ",\"mode\":" + quote(modeName(game.loop.mode)) + "}";
+}
+
+namespace {
+
+std::string nameOrNull(const Ui& ui, ControlId id) {
+  if (id == kNoControl || !isShown(ui, id)) return "null";
+  return quote(control(ui, id).name);
+}
+
+std::string stringList(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + quote(items[i]);
+  return out + "]";
+}
+
+}  // namespace
+
+std::string uiJson(const Game& game, const std::vector<std::string>& opened, int width, int height) {
+  const Ui& ui = game.ui;
+  std::vector<std::string> shown;
+  for (const ControlId id : ui.zorder) {
+    const Control& c = control(ui, id);
+    if ((c.kind == ControlKind::Panel || c.kind == ControlKind::MenuBar) && isShown(ui, id)) shown.push_back(c.name);
+  }
+  const SettingsState& s = game.settings;
+  const auto setting = [](const char* key, long v) { return std::string("\"") + key + "\":" + quote(std::to_string(v)); };
+  std::string settings = "{" + setting("volume", game.audio.soundvolume) + "," + setting("mvolume", game.audio.musicvolume) +
+                         "," + setting("fullscreen", s.fullscreen) + "," + setting("dropshadow", game.render.dropshadow) +
+                         "," + setting("showfps", s.showfps) + "," + setting("blockdetail", game.render.blockdetail) +
+                         "," + setting("scale", s.scale) + "}";
+  std::string writes = "[";
+  for (size_t i = 0; i < s.writes.size(); ++i)
+    writes += std::string(i ? "," : "") + "[" + quote(s.writes[i][0]) + "," + quote(s.writes[i][1]) + "," +
+              quote(s.writes[i][2]) + "]";
+  writes += "]";
+  return "\"ui\":{\"mode\":" + quote(modeName(game.loop.mode)) + ",\"speed\":" + std::to_string(game.loop.speed) +
+         ",\"shown\":" + stringList(shown) + ",\"focus\":" + nameOrNull(ui, ui.focus) +
+         ",\"hover\":" + nameOrNull(ui, ui.hover) + ",\"levelcomplete\":" + (game.loop.levelcomplete ? "true" : "false") +
+         ",\"settings\":" + settings + ",\"writes\":" + writes + ",\"window\":{\"fullscreen\":" +
+         (s.fullscreen == 1 ? "true" : "false") + ",\"width\":" + std::to_string(width) + ",\"height\":" +
+         std::to_string(height) + "},\"opened\":" + stringList(opened) + "}";
+}
+
+std::string controlsJson(const Game& game) {
+  const Ui& ui = game.ui;
+  std::string out = "\"controls\":[";
+  bool first = true;
+  for (size_t i = 0; i < ui.controls.size(); ++i) {
+    const ControlId id = static_cast<ControlId>(i);
+    const Control& c = ui.controls[i];
+    if (c.name.empty() || !isShown(ui, id)) continue;
+    const UiBox b = screenBox(ui, id);
+    std::string value;
+    switch (c.kind) {
+      case ControlKind::TextBox: value = quote(c.text); break;
+      case ControlKind::ListBox:
+      case ControlKind::DropDown:
+        value = c.value >= 0 && c.value < static_cast<int>(c.items.size()) ? quote(c.items[static_cast<size_t>(c.value)]) : "null";
+        break;
+      case ControlKind::MenuItem: value = c.checked ? "1" : "0"; break;
+      default: value = std::to_string(c.value); break;
+    }
+    out += std::string(first ? "" : ",") + "{\"name\":" + quote(c.name) + ",\"kind\":" + quote(controlKindName(c.kind)) +
+           ",\"x\":" + std::to_string(b.x) + ",\"y\":" + std::to_string(b.y) + ",\"w\":" + std::to_string(b.w) +
+           ",\"h\":" + std::to_string(b.h) + ",\"caption\":" + quote(c.caption) + ",\"value\":" + value +
+           ",\"enabled\":" + (c.enabled ? "true" : "false") + "}";
+    first = false;
+  }
+  return out + "]";
 }
 
 }  // namespace fizz

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fizz {
 struct Game;
@@ -12,5 +13,10 @@ std::string platformsJson(const Game& game);  // "\"platforms\":[...]"
 std::string wiresJson(const Game& game);      // "\"wires\":[...]"
 std::string dotsJson(const Game& game);       // "\"dots\":[...]"
 std::string summaryJson(const Game& game, bool completed, long frames);
+// "\"ui\":{...}": the mode, speed, screens shown, focus, hover, settings, the frame's
+// settings writes, the window and the addresses handed to the system.
+std::string uiJson(const Game& game, const std::vector<std::string>& opened, int width, int height);
+// "\"controls\":[...]": every shown control with a name.
+std::string controlsJson(const Game& game);
 
 }  // namespace fizz

@@ -1,0 +1,645 @@
+#include "shell/screens.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "audio/sound_bank.h"
+#include "base/paths.h"
+#include "campaign/tasks.h"
+#include "game.h"
+#include "level/level.h"
+#include "level/map_file.h"
+#include "level/redraw.h"
+#include "render/static_layer.h"
+#include "shell/frame_loop.h"
+#include "shell/level_commands.h"
+#include "shell/modes.h"
+#include "shell/settings_store.h"
+#include "shell/startup.h"
+#include "sim/dots.h"
+#include "ui/dialogs.h"
+#include "ui/ui.h"
+#include "ui/ui_pictures.h"
+
+namespace fizz {
+
+namespace {
+
+constexpr const char* kApp = "Fizzmarsh";
+constexpr const char* kSection = "Settings";
+
+// The alternative menu column's place and items (window pixels).
+constexpr int kColumnLeft = 1176, kColumnTop = 544, kColumnStep = 48, kColumnWidth = 181, kColumnHeight = 45;
+// The HUD's small buttons and volume icons (render/hud.cpp draws them).
+constexpr int kSmallButtonWidth = 60, kSmallButtonHeight = 24, kSmallButtonTop = 17;
+constexpr int kVolumeIconWidth = 90, kVolumeIconHeight = 24;
+// The recorder stops at the largest frame number a record name takes.
+constexpr int kMaxRecordFrames = 32767;
+
+Host& hostOf(Game& game) { return *game.screens.host; }
+void sound(Game& game, std::string_view name) { playSound(game, name, 190, false, -1); }
+
+ControlId panel(Ui& ui, std::string name, int w, int h, Anchor placement, std::string title = {}) {
+  const ControlId id = addControl(ui, kNoControl, ControlKind::Panel, std::move(name), 0, 0, w, h, std::move(title));
+  control(ui, id).placement = placement;
+  control(ui, id).visible = false;
+  return id;
+}
+
+ControlId button(Ui& ui, ControlId parent, std::string name, int x, int y, int w, int h, std::string caption) {
+  return addControl(ui, parent, ControlKind::Button, std::move(name), x, y, w, h, std::move(caption));
+}
+
+void label(Ui& ui, ControlId parent, int x, int y, int w, std::string caption) {
+  addControl(ui, parent, ControlKind::Label, "", x, y, w, 20, std::move(caption));
+}
+
+// Buttons of the menu screens: the highlighted copy with "mouse2" as the pointer comes on.
+void menuHover(Game& game, ControlId id) {
+  control(game.ui, id).onHover = [&game] { sound(game, "mouse2"); };
+}
+
+// ---- the main menu ----
+
+void buildMainMenu(Game& game) {
+  Ui& ui = game.ui;
+  ScreenControls& c = game.screens.c;
+  c.mainMenu = panel(ui, "mainmenu", 360, 384, Anchor::Centre);
+  const ControlId title = addControl(ui, c.mainMenu, ControlKind::Picture, "pctTitle", 30, 14, 300, 90);
+  control(ui, title).picture = "uimenutitle";
+  const auto entry = [&](ControlId& id, const char* name, int y, const char* caption) {
+    id = button(ui, c.mainMenu, name, 30, y, 300, 52, caption);
+    control(ui, id).textSize = 16;
+    menuHover(game, id);
+  };
+  entry(c.cmdCampaign, "cmdCampaign", 116, "Campaign");
+  entry(c.cmdMapEditor, "cmdMapEditor", 178, "Map Editor");
+  entry(c.cmdPlayerLevels, "cmdPlayerLevels", 240, "Player Levels");
+  c.cmdSettings = button(ui, c.mainMenu, "cmdSettings", 30, 314, 92, 40, "Settings");
+  c.cmdDonate = button(ui, c.mainMenu, "cmdDonate", 134, 314, 92, 40, "Donate");
+  c.cmdExit = button(ui, c.mainMenu, "cmdExit", 238, 314, 92, 40, "Exit");
+  for (const ControlId id : {c.cmdSettings, c.cmdDonate, c.cmdExit}) menuHover(game, id);
+  control(ui, c.cmdDonate).visible = !game.settings.donate.empty();
+
+  control(ui, c.cmdCampaign).onClick = [&game] {
+    campaignEntry(game);
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdMapEditor).onClick = [&game] {
+    enterMapEditor(game);
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdPlayerLevels).onClick = [&game] {
+    enterPlayerLevels(game, false);
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdSettings).onClick = [&game] {
+    Ui& u = game.ui;
+    const ScreenControls& s = game.screens.c;
+    setValue(u, s.sldSound, game.audio.soundvolume);
+    setValue(u, s.sldMusic, game.audio.musicvolume);
+    setValue(u, s.chkFullscreen, game.settings.fullscreen == 1 ? 1 : 0);
+    bringToFront(u, s.settings);
+    setVisible(u, s.settings, true);
+    setVisible(u, s.mainMenu, false);
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdDonate).onClick = [&game] {
+    // The window steps aside only when a browser really took the address.
+    if (!game.settings.donate.empty() && hostOf(game).openAddress(game.settings.donate)) {
+      hostOf(game).minimise();
+    }
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdExit).onClick = [&game] {
+    sound(game, "mouse");
+    exitGame(game);
+    hostOf(game).endGame();
+  };
+}
+
+// ---- the alternative menu column ----
+
+void buildColumn(Game& game) {
+  Ui& ui = game.ui;
+  ScreenControls& c = game.screens.c;
+  c.altMenu = panel(ui, "altmenu", kColumnWidth, 3 * kColumnStep + kColumnHeight, Anchor::None);
+  control(ui, c.altMenu).transparent = true;
+  const char* captions[4] = {"Challenges", "Map Editor", "Player Levels", "Options"};
+  for (int k = 0; k < 4; ++k) {
+    const ControlId id = button(ui, c.altMenu, "cmdAlt" + std::to_string(k), 0, k * kColumnStep, kColumnWidth,
+                                kColumnHeight, captions[k]);
+    c.cmdAlt[static_cast<size_t>(k)] = id;
+    control(ui, id).picture = "uicolumn";
+    // No picture until the pointer has passed over the column.
+    control(ui, id).transparent = true;
+    control(ui, id).onHover = [&game, k] {
+      game.screens.altSeen = kTrue;
+      for (const ControlId b : game.screens.c.cmdAlt) control(game.ui, b).transparent = false;
+      if (game.screens.altHover != k) sound(game, "mouse2");
+      game.screens.altHover = static_cast<int16_t>(k);
+    };
+  }
+  control(ui, c.cmdAlt[0]).onClick = [&game] {
+    campaignEntry(game);
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdAlt[1]).onClick = [&game] {
+    setVisible(game.ui, game.screens.c.mainMenu, false);
+    modeMapEdit(game);
+    newLevel(game);
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdAlt[2]).onClick = [&game] {
+    enterPlayerLevels(game, true);
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdAlt[3]).onClick = [&game] {
+    toggleOptionsPanel(game);
+    sound(game, "mouse");
+  };
+}
+
+// ---- the settings panel ----
+
+void buildSettingsPanel(Game& game) {
+  Ui& ui = game.ui;
+  ScreenControls& c = game.screens.c;
+  c.settings = panel(ui, "settings", 380, 250, Anchor::Centre, "Settings");
+  label(ui, c.settings, 30, 52, 70, "Sound");
+  c.sldSound = addControl(ui, c.settings, ControlKind::Slider, "sldSound", 110, 52, 240, 20);
+  label(ui, c.settings, 30, 92, 70, "Music");
+  c.sldMusic = addControl(ui, c.settings, ControlKind::Slider, "sldMusic", 110, 92, 240, 20);
+  c.chkFullscreen = addControl(ui, c.settings, ControlKind::CheckBox, "chkFullscreen", 30, 132, 220, 24, "Full screen");
+  c.cmdSettingsOK = button(ui, c.settings, "cmdSettingsOK", 140, 188, 100, 38, "OK");
+  menuHover(game, c.cmdSettingsOK);
+
+  // The sliders write at once; a press plays "mouse".
+  control(ui, c.sldSound).onChange = [&game](int v) {
+    game.audio.soundvolume = static_cast<int16_t>(v);
+    writeSetting(game, "volume", std::to_string(v));
+  };
+  control(ui, c.sldMusic).onChange = [&game](int v) {
+    game.audio.musicvolume = static_cast<int16_t>(v);
+    writeSetting(game, "mvolume", std::to_string(v));
+  };
+  for (const ControlId id : {c.sldSound, c.sldMusic})
+    control(ui, id).onPress = [&game](int b) {
+      if (b == kLeftButton) sound(game, "mouse");
+    };
+  control(ui, c.chkFullscreen).onClick = [&game] {
+    toggleFullscreen(game, hostOf(game));
+    sound(game, "mouse");
+  };
+  control(ui, c.cmdSettingsOK).onClick = [&game] {
+    const ScreenControls& s = game.screens.c;
+    bringToFront(game.ui, s.mainMenu);
+    setVisible(game.ui, s.mainMenu, true);
+    setVisible(game.ui, s.settings, false);
+    sound(game, "mouse");
+  };
+}
+
+// ---- the options panel ----
+
+void buildOptionsPanel(Game& game) {
+  Ui& ui = game.ui;
+  ScreenControls& c = game.screens.c;
+  c.options = panel(ui, "options", 220, 148, Anchor::None);
+  label(ui, c.options, 12, 8, 190, " volume");
+  c.hVolume = addControl(ui, c.options, ControlKind::ScrollBar, "hVolume", 10, 30, 200, 18);
+  c.chkDropShadows = addControl(ui, c.options, ControlKind::CheckBox, "chkDropShadows", 10, 56, 200, 22, " dropshadows");
+  c.chkShowFPS = addControl(ui, c.options, ControlKind::CheckBox, "chkShowFPS", 10, 82, 200, 22, " show FPS");
+  c.cboBlockDetail = addControl(ui, c.options, ControlKind::DropDown, "cboBlockDetail", 10, 110, 200, 24);
+  control(ui, c.cboBlockDetail).items = {"Detailed", "Simple"};
+  control(ui, c.hVolume).smallChange = 5;
+
+  // Every option is written the moment it changes, so nothing is lost however the game
+  // or the panel is left.
+  control(ui, c.hVolume).onChange = [&game](int v) {
+    stopAllSounds(game);
+    game.audio.soundvolume = static_cast<int16_t>(v);
+    writeSetting(game, "volume", std::to_string(v));
+  };
+  control(ui, c.chkDropShadows).onChange = [&game](int v) {
+    game.render.dropshadow = static_cast<int16_t>(v);
+    writeSetting(game, "dropshadow", std::to_string(v));
+  };
+  control(ui, c.chkShowFPS).onChange = [&game](int v) {
+    game.settings.showfps = static_cast<int16_t>(v);
+    writeSetting(game, "showfps", std::to_string(v));
+  };
+  control(ui, c.cboBlockDetail).onChange = [&game](int v) {
+    game.render.blockdetail = static_cast<int16_t>(std::max(0, v));
+    invalidateStaticLayer(game, 2);
+    writeSetting(game, "blockdetail", std::to_string(game.render.blockdetail));
+  };
+  // However the panel is hidden (its item, a mode switch, Escape), it is closed properly.
+  control(ui, c.options).onHide = [&game] { saveSettings(game); };
+}
+
+// ---- the record box, the play buttons, the HUD's controls ----
+
+void buildPlayControls(Game& game) {
+  Ui& ui = game.ui;
+  ScreenControls& c = game.screens.c;
+  c.record = panel(ui, "record", 200, 16, Anchor::TopLeft);
+  control(ui, c.record).transparent = true;
+  control(ui, c.record).visible = true;
+  c.chkRecord = addControl(ui, c.record, ControlKind::CheckBox, "chkRecord", 0, 0, 86, 16, "RECORD");
+  control(ui, c.chkRecord).picture = "uirecord";
+  c.lblRecord = addControl(ui, c.record, ControlKind::Label, "lblRecord", 92, 0, 100, 16);
+  control(ui, c.lblRecord).visible = false;
+  control(ui, c.chkRecord).onChange = [&game](int v) {
+    game.settings.recording = toFlag(v != 0);
+    game.settings.recordcount = 0;
+  };
+
+  c.menuButton = panel(ui, "menubutton", 80, 30, Anchor::None);
+  control(ui, c.menuButton).transparent = true;
+  c.cmdMenu = button(ui, c.menuButton, "cmdMenu", 0, 0, 80, 30, "Menu");
+  control(ui, c.cmdMenu).onClick = [&game] { pressMenuButton(game); };
+
+  c.finalize = panel(ui, "finalize", 100, 30, Anchor::None);
+  control(ui, c.finalize).transparent = true;
+  c.cmdFinalize = button(ui, c.finalize, "cmdFinalize", 0, 0, 100, 30, "Finalize");
+  control(ui, c.cmdFinalize).onClick = [&game] { pressFinalize(game); };
+
+  c.edit = panel(ui, "edit", 100, 30, Anchor::None);
+  control(ui, c.edit).transparent = true;
+  c.cmdEdit = button(ui, c.edit, "cmdEdit", 0, 0, 100, 30, "Edit");
+  control(ui, c.cmdEdit).onClick = [&game] { pressEdit(game); };
+
+  // The HUD draws these itself; as controls they take the presses.
+  c.cmdSpeed = addControl(ui, kNoControl, ControlKind::Button, "cmdSpeed", 0, kSmallButtonTop, kSmallButtonWidth,
+                          kSmallButtonHeight);
+  c.cmdReset = addControl(ui, kNoControl, ControlKind::Button, "cmdReset", 0, kSmallButtonTop, kSmallButtonWidth,
+                          kSmallButtonHeight);
+  control(ui, c.cmdSpeed).onPress = [&game](int b) {
+    // Left: 0, 1, 2, paused, 0, ...; right: fast at once.
+    if (b == kRightButton) setSpeed(game, 2);
+    else if (b == kLeftButton) setSpeed(game, game.loop.speed + 1 > 2 ? -1 : game.loop.speed + 1);
+  };
+  control(ui, c.cmdReset).onPress = [&game](int b) {
+    if (b == kLeftButton && game.loop.mode != Mode::Game) resetLevel(game);
+  };
+  // The volume icons: dragging across one sets its volume, written at once.
+  const auto volumeSlider = [&](ControlId& id, const char* name, int which) {
+    id = addControl(ui, kNoControl, ControlKind::Slider, name, 0, 0, kVolumeIconWidth + 10, kVolumeIconHeight);
+    control(ui, id).onDrag = [&game, which](int x, int) {
+      const UiBox b = screenBox(game.ui, which == 1 ? game.screens.c.sldHudSound : game.screens.c.sldHudMusic);
+      const int left = b.x + 5;
+      const int v = std::clamp(roundToInt(100.0 * (x - left) / kVolumeIconWidth), 0, 100);
+      game.render.volumeDrag = static_cast<int16_t>(which);
+      if (which == 1) {
+        game.audio.soundvolume = static_cast<int16_t>(v);
+        writeSetting(game, "volume", std::to_string(v));
+      } else {
+        game.audio.musicvolume = static_cast<int16_t>(v);
+        writeSetting(game, "mvolume", std::to_string(v));
+      }
+      setValue(game.ui, which == 1 ? game.screens.c.sldHudSound : game.screens.c.sldHudMusic, v);
+    };
+    control(ui, id).onRelease = [&game] { game.render.volumeDrag = 0; };
+    control(ui, id).transparent = true;
+  };
+  volumeSlider(c.sldHudSound, "sldHudSound", 1);
+  volumeSlider(c.sldHudMusic, "sldHudMusic", 2);
+
+  c.lblFps = addControl(ui, kNoControl, ControlKind::Label, "lblFps", 4, 0, 120, 18);
+  control(ui, c.lblFps).visible = false;
+}
+
+// ---- the map editor's menu bar ----
+
+void buildMenuBar(Game& game) {
+  Ui& ui = game.ui;
+  ScreenControls& c = game.screens.c;
+  // Beside the HUD's two small buttons, which the map editor moves to the left edge.
+  c.menuBar = addControl(ui, kNoControl, ControlKind::MenuBar, "menubar", 160, kSmallButtonTop, 150, 28);
+  control(ui, c.menuBar).visible = false;
+  c.mnuFile = addMenu(ui, c.menuBar, "mnuFile", "File");
+  c.mnuNewMap = addMenuItem(ui, c.mnuFile, "mnuNewMap", "New Map");
+  c.mnuSaveMap = addMenuItem(ui, c.mnuFile, "mnuSaveMap", "Save Map");
+  c.mnuLoadMap = addMenuItem(ui, c.mnuFile, "mnuLoadMap", "Load Map");
+  c.mnuLevelProperties = addMenuItem(ui, c.mnuFile, "mnuLevelProperties", "Level Properties");
+  c.mnuMode = addMenu(ui, c.menuBar, "mnuMode", "Mode");
+  c.mnuMapEdit = addMenuItem(ui, c.mnuMode, "mnuMapEdit", "Map Edit");
+  c.mnuGameEdit = addMenuItem(ui, c.mnuMode, "mnuGameEdit", "Game Edit");
+  c.mnuGame = addMenuItem(ui, c.mnuMode, "mnuGame", "Game");
+  Control& bar = control(ui, c.menuBar);
+  bar.w = control(ui, c.mnuMode).x + control(ui, c.mnuMode).w + 4;
+
+  control(ui, c.mnuNewMap).onClick = [&game] { newLevel(game); };
+  control(ui, c.mnuSaveMap).onClick = [&game] {
+    FileDialogRequest r;
+    r.save = true;
+    r.title = "Save Map";
+    r.folder = gamePath(game.folders.user, "\\levels");
+    ensureParentFolder(r.folder / "x");
+    r.name = game.campaign.mappath.filename().string();
+    r.onChosen = [&game](const std::filesystem::path& file) {
+      if (!writeLevel(game, file)) showMessage(game, "The map could not be saved as " + file.string() + ".");
+      else game.campaign.mappath = file;
+    };
+    openFileDialog(game, hostOf(game), std::move(r));
+  };
+  control(ui, c.mnuLoadMap).onClick = [&game] {
+    FileDialogRequest r;
+    r.title = "Load Map";
+    r.folder = gamePath(game.folders.user, "\\levels");
+    ensureParentFolder(r.folder / "x");
+    r.onChosen = [&game](const std::filesystem::path& file) {
+      const LoadReport report = loadLevel(game, file);
+      if (!report.ok) showMessage(game, "The map could not be loaded: " + report.error);
+      else modeMapEdit(game);
+    };
+    openFileDialog(game, hostOf(game), std::move(r));
+  };
+  control(ui, c.mnuMapEdit).onClick = [&game] { modeMapEdit(game); };
+  control(ui, c.mnuGameEdit).onClick = [&game] { modeGameEdit(game); };
+  control(ui, c.mnuGame).onClick = [&game] { modeGame(game); };
+}
+
+// Screens that later parts fill: a frame with a way back, so no screen is a dead end.
+ControlId placeholderScreen(Game& game, const char* name, const char* title) {
+  Ui& ui = game.ui;
+  const ControlId id = panel(ui, name, 420, 200, Anchor::Centre, title);
+  const ControlId back = button(ui, id, std::string("cmdBack") + name, 160, 130, 100, 38, "Back");
+  control(ui, back).onClick = [&game] { goToMenu(game); };
+  return id;
+}
+
+void placeColumn(Game& game, int w, int h) {
+  Control& col = control(game.ui, game.screens.c.altMenu);
+  // The column's own place when the window has room for it, else inside the window.
+  // (clear of the volume icons along the bottom).
+  col.x = std::max(0, std::min(kColumnLeft, w - col.w));
+  col.y = std::max(0, std::min(kColumnTop, h - kVolumeIconHeight - 4 - col.h));
+}
+
+void placeOptionsPanel(Game& game) {
+  Ui& ui = game.ui;
+  const ScreenControls& c = game.screens.c;
+  const UiBox item = screenBox(ui, c.cmdAlt[3]);
+  Control& p = control(ui, c.options);
+  p.x = std::max(0, std::min(item.x, ui.windowWidth - p.w));
+  p.y = item.y + item.h;
+  // No room below: the panel opens upward, above the column, so it hides none of it.
+  if (p.y + p.h > ui.windowHeight) p.y = std::max(0, screenBox(ui, c.altMenu).y - p.h);
+}
+
+}  // namespace
+
+bool gameKeysBlocked(const Game& game) { return keysCaptured(game.ui); }
+
+void writeSetting(Game& game, std::string_view key, std::string_view value) {
+  game.settings.writes.push_back({kSection, std::string(key), std::string(value)});
+  if (game.settings.store) game.settings.store->set(kApp, kSection, key, value);
+}
+
+void saveSettings(Game& game) {
+  writeSetting(game, "blockdetail", std::to_string(game.render.blockdetail));
+  writeSetting(game, "dropshadow", std::to_string(game.render.dropshadow));
+  writeSetting(game, "showfps", std::to_string(game.settings.showfps));
+  writeSetting(game, "volume", std::to_string(game.audio.soundvolume));
+  writeSetting(game, "fullscreen", std::to_string(game.settings.fullscreen));
+}
+
+void toggleFullscreen(Game& game, Host& host) {
+  SettingsState& s = game.settings;
+  s.fullscreen = s.fullscreen == 1 ? 0 : 1;
+  host.setWindowBorder(s.fullscreen != 1);
+  if (game.screens.c.chkFullscreen != kNoControl) setValue(game.ui, game.screens.c.chkFullscreen, s.fullscreen == 1);
+  writeSetting(game, "fullscreen", std::to_string(s.fullscreen));
+}
+
+void toggleOptionsPanel(Game& game) {
+  Ui& ui = game.ui;
+  const ScreenControls& c = game.screens.c;
+  if (isShown(ui, c.options)) {
+    setVisible(ui, c.options, false);
+    return;
+  }
+  setValue(ui, c.hVolume, game.audio.soundvolume);
+  setValue(ui, c.chkDropShadows, game.render.dropshadow);
+  setValue(ui, c.chkShowFPS, game.settings.showfps);
+  setValue(ui, c.cboBlockDetail, game.render.blockdetail);
+  placeOptionsPanel(game);
+  bringToFront(ui, c.options);
+  setVisible(ui, c.options, true);
+}
+
+void campaignEntry(Game& game) {
+  Ui& ui = game.ui;
+  const ScreenControls& c = game.screens.c;
+  setVisible(ui, c.mainMenu, false);
+  setVisible(ui, c.settings, false);
+  setMode(game, Mode::Challenges);
+  newLevel(game);
+  showTaskMenu(game);
+  bringToFront(ui, c.taskMenu);
+  setVisible(ui, c.taskMenu, true);
+  renderBackground(game);
+  layoutWindow(game);
+}
+
+void enterMapEditor(Game& game) {
+  setVisible(game.ui, game.screens.c.mainMenu, false);
+  modeMapEdit(game);
+  newLevel(game);
+  const auto kept = gamePath(game.folders.user, "\\levels\\mapedit.physm");
+  std::error_code ec;
+  if (std::filesystem::exists(kept, ec)) {
+    const LoadReport report = loadLevel(game, kept);
+    if (!report.ok) std::fprintf(stderr, "fizzmarsh: %s: %s\n", kept.c_str(), report.error.c_str());
+  }
+}
+
+void enterPlayerLevels(Game& game, bool pagedList) {
+  Ui& ui = game.ui;
+  const ScreenControls& c = game.screens.c;
+  setVisible(ui, c.mainMenu, false);
+  setVisible(ui, c.settings, false);
+  setMode(game, Mode::UserMade);
+  const ControlId shown = pagedList ? c.pagedList : c.browser;
+  bringToFront(ui, shown);
+  setVisible(ui, shown, true);
+  renderBackground(game);
+  layoutWindow(game);
+}
+
+void buildScreens(Game& game, Host& host) {
+  game.screens.host = &host;
+  if (game.screens.built) return;
+  game.screens.built = kTrue;
+  Ui& ui = game.ui;
+  ui.pictureFolder = game.folders.app / "gfx";
+  buildMainMenu(game);
+  buildColumn(game);
+  buildSettingsPanel(game);
+  buildOptionsPanel(game);
+  game.screens.c.taskMenu = placeholderScreen(game, "taskmenu", "Campaign");
+  game.screens.c.browser = placeholderScreen(game, "browser", "Player Levels");
+  game.screens.c.pagedList = placeholderScreen(game, "pagedlist", "Player Levels");
+  buildPlayControls(game);
+  buildMenuBar(game);
+  layoutWindow(game);
+}
+
+void layoutWindow(Game& game) {
+  if (!game.screens.built) return;
+  Ui& ui = game.ui;
+  const ScreenControls& c = game.screens.c;
+  const int w = game.view.drawwidth, h = game.view.drawheight;
+  const Mode mode = game.loop.mode;
+  const bool complete = game.loop.levelcomplete != 0;
+  layoutPanels(ui, w, h);
+
+  // Outside the menu the menu's panels go (the options panel saves as it goes).
+  if (mode != Mode::Menu) {
+    for (const ControlId id : {c.mainMenu, c.settings, c.options, c.altMenu}) setVisible(ui, id, false);
+  } else {
+    setVisible(ui, c.altMenu, true);
+  }
+  if (mode != Mode::UserMade) {
+    setVisible(ui, c.pagedList, false);
+    setVisible(ui, c.browser, false);
+  }
+  if (mode != Mode::Challenges) setVisible(ui, c.taskMenu, false);
+  setVisible(ui, c.menuBar, mode == Mode::MapEdit);
+  placeColumn(game, w, h);
+  if (isShown(ui, c.options)) placeOptionsPanel(game);
+
+  control(ui, c.cmdFinalize).highlighted = false;
+  control(ui, c.cmdEdit).highlighted = false;
+  const bool menuButton = mode != Mode::Menu && !complete;
+  setVisible(ui, c.menuButton, menuButton);
+  Control& mb = control(ui, c.menuButton);
+  mb.x = w - roundToInt(1.1 * mb.w);
+  mb.y = 10;
+  setVisible(ui, c.finalize, mode == Mode::GameEdit && !complete);
+  setVisible(ui, c.edit, mode == Mode::Game && !complete);
+  for (const ControlId id : {c.finalize, c.edit}) {
+    Control& p = control(ui, id);
+    p.x = mb.x - p.w - 12;
+    p.y = 10;
+  }
+
+  // The HUD's buttons: the speed button in the play modes, the reset button outside "game".
+  const bool play = isPlayMode(mode);
+  const int x0 = mode == Mode::MapEdit ? 15 : 155;
+  control(ui, c.cmdSpeed).x = x0;
+  control(ui, c.cmdReset).x = x0 + 70;
+  control(ui, c.cmdSpeed).visible = play && !complete;
+  control(ui, c.cmdReset).visible = play && mode != Mode::Game && !complete;
+  for (int k = 0; k < 2; ++k) {
+    Control& s = control(ui, k == 0 ? c.sldHudSound : c.sldHudMusic);
+    s.x = w - 200 + 100 * k - 5;
+    s.y = h - kVolumeIconHeight;
+    s.visible = !complete;
+  }
+  control(ui, c.sldHudSound).value = game.audio.soundvolume;
+  control(ui, c.sldHudMusic).value = game.audio.musicvolume;
+  Control& fps = control(ui, c.lblFps);
+  fps.y = h - fps.h - 4;
+}
+
+void handleInput(Game& game, Host& host, const InputEvent& e) {
+  LoopState& loop = game.loop;
+  ScreensState& sc = game.screens;
+  switch (e.type) {
+    case InputEvent::Type::MouseMove:
+      uiMouseMove(game, host, e.x, e.y, sc.heldButtons);
+      loop.mousex = static_cast<float>(e.x);
+      loop.mousey = static_cast<float>(e.y);
+      if (sc.altHover >= 0 && game.ui.hover != sc.c.cmdAlt[static_cast<size_t>(sc.altHover)]) sc.altHover = -1;
+      break;
+    case InputEvent::Type::MouseDown:
+      sc.heldButtons |= e.button;
+      loop.mousex = static_cast<float>(e.x);
+      loop.mousey = static_cast<float>(e.y);
+      // A press the controls take never reaches the level.
+      if (!uiMouseDown(game, host, e.x, e.y, e.button, e.modifiers)) loop.mousebutton = static_cast<int16_t>(e.button);
+      break;
+    case InputEvent::Type::MouseUp:
+      sc.heldButtons &= ~e.button;
+      uiMouseUp(game, host, e.x, e.y, e.button);
+      loop.mousebutton = 0;
+      break;
+    case InputEvent::Type::Wheel: uiWheel(game, e.x, e.y, e.wheel); break;
+    case InputEvent::Type::Text: uiText(game, e.text); break;
+    case InputEvent::Type::Leave:
+      uiPointerLeft(game.ui);
+      sc.altHover = -1;
+      break;
+    case InputEvent::Type::KeyDown: {
+      const bool alt = e.modifiers & kAltHeld, ctrl = e.modifiers & kCtrlHeld;
+      if ((e.text == "F11" && !ctrl && !alt) || (alt && (e.text == "Return" || e.text == "Keypad Enter"))) {
+        toggleFullscreen(game, host);
+        break;
+      }
+      if (e.text == "Escape") {
+        // Escape closes the topmost of: an open menu, a modal, a text entry, a panel;
+        // only when there is none does it count toward leaving the level.
+        bool closed = uiEscape(game, host);
+        if (!closed && isShown(game.ui, sc.c.settings)) {
+          control(game.ui, sc.c.cmdSettingsOK).onClick();
+          closed = true;
+        }
+        if (!closed && isShown(game.ui, sc.c.options)) {
+          setVisible(game.ui, sc.c.options, false);
+          closed = true;
+        }
+        if (closed) loop.escapeSwallowed = kTrue;
+        break;
+      }
+      uiKeyDown(game, host, e.text, e.modifiers);
+      break;
+    }
+    case InputEvent::Type::KeyUp:
+      if (e.text == "Escape") loop.escapeSwallowed = kFalse;
+      break;
+    case InputEvent::Type::Resize:
+      if (e.x > 0 && e.y > 0) {
+        game.view.drawwidth = e.x;
+        game.view.drawheight = e.y;
+        layoutWindow(game);
+      }
+      break;
+    case InputEvent::Type::Close:
+      if (!loop.exitrequested) closeWindow(game);
+      break;
+  }
+}
+
+void recordFrame(Game& game) {
+  SettingsState& s = game.settings;
+  const ScreenControls& c = game.screens.c;
+  if (c.lblRecord != kNoControl) {
+    control(game.ui, c.lblRecord).visible = s.recording != 0;
+    control(game.ui, c.lblRecord).caption = "REC " + std::to_string(s.recordcount);
+  }
+  if (!s.recording) return;
+  const auto stop = [&game](const std::string& why) {
+    game.settings.recording = kFalse;
+    if (game.screens.c.chkRecord != kNoControl) setValue(game.ui, game.screens.c.chkRecord, 0);
+    showMessage(game, why);
+  };
+  if (s.recordcount >= kMaxRecordFrames) {
+    stop("Recording stopped: " + std::to_string(kMaxRecordFrames) + " frames is the most one recording holds.");
+    return;
+  }
+  s.recordcount = static_cast<int16_t>(s.recordcount + 1);
+  const auto file = gamePath(game.folders.user, "\\record\\record" + std::to_string(s.recordcount) + ".bmp");
+  auto temp = file;
+  temp += ".part";
+  std::error_code ec;
+  if (!ensureParentFolder(file) || !game.render.window.saveBmp(temp) || (std::filesystem::rename(temp, file, ec), ec)) {
+    std::filesystem::remove(temp, ec);
+    stop("Recording stopped: could not write " + file.string() + ".");
+  }
+}
+
+}  // namespace fizz

@@ -1,0 +1,52 @@
+// The shell's screens: the main menu and its alternative column, the settings and options
+// panels, the record box, the menu, Finalize and Edit buttons, the heads-up display's
+// buttons and volume sliders, and the map editor's menu bar, all built from the toolkit's
+// controls (ui/ui.h) once, by buildScreens, and shown or hidden by the mode (layoutWindow).
+//
+// The window's events reach the game through handleInput: the toolkit sees every event
+// first, and a press it takes never reaches the level. While a text box, an open menu or a
+// modal has the keyboard, the game's keys do nothing.
+//
+// Settings the player changes are written to the store at once (writeSetting); every
+// write of a frame is also kept in game.settings.writes for the traces.
+#pragma once
+
+#include <string_view>
+
+#include "base/host.h"
+
+namespace fizz {
+struct Game;
+
+// Makes every control of the shell's screens (once) and lays them out.
+void buildScreens(Game& game, Host& host);
+// Shows, hides and places the panels for the current mode and window size.
+void layoutWindow(Game& game);
+// One window event, through the toolkit first.
+void handleInput(Game& game, Host& host, const InputEvent& event);
+
+// Writes one setting of the section "Settings" at once.
+void writeSetting(Game& game, std::string_view key, std::string_view value);
+// The options panel's values and the full-screen flag, written as the options panel's
+// closing writes them.
+void saveSettings(Game& game);
+
+// Full screen on or off (the settings panel's check, F11, Alt+Enter): the window's border
+// follows and "fullscreen" is written.
+void toggleFullscreen(Game& game, Host& host);
+// Shows or hides the options panel (the fourth item of the alternative column).
+void toggleOptionsPanel(Game& game);
+// The campaign entry of the main menu and of the column's first item.
+void campaignEntry(Game& game);
+// The map editor entry: the level kept from the last visit, or a new map.
+void enterMapEditor(Game& game);
+// The player-level entry: "browser" from the main menu, "pagedlist" from the column.
+void enterPlayerLevels(Game& game, bool pagedList);
+
+// The frame recorder's step (each frame the loop runs).
+void recordFrame(Game& game);
+
+// The game's keys are ignored: a text box, an open menu or a modal has the keyboard.
+bool gameKeysBlocked(const Game& game);
+
+}  // namespace fizz

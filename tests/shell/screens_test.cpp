@@ -1,0 +1,469 @@
+// The shell's screens through the window's own entry points: events queued on the fake
+// host and run by the loop's turn, as the window delivers them.
+#include "shell/screens.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "../support/test_support.h"
+#include "shell/fake_host.h"
+#include "shell/frame_loop.h"
+#include "shell/modes.h"
+#include "shell/settings_store.h"
+#include "shell/startup.h"
+#include "ui/dialogs.h"
+#include "ui/ui.h"
+
+namespace fizz {
+namespace {
+
+using test::TempDir;
+
+class Screens : public ::testing::Test {
+ protected:
+  void SetUp() override { boot(1280, 800); }
+
+  void boot(int w, int h) {
+    game = test::makeGame(dir / "user");
+    game->folders.app = FIZZ_ASSET_DIR;
+    game->audio.logRequests = true;
+    host = std::make_unique<FakeHost>();
+    host->width = w;
+    host->height = h;
+    store = std::make_unique<SettingsStore>(dir / "settings.ini");
+    startGame(*game, *host, *store, 7);
+    enterLoop(*game, *host);
+    turns(151);  // the intro
+    takeSoundRequests(*game);
+  }
+
+  void turns(int n) {
+    for (int i = 0; i < n; ++i) {
+      host->now += static_cast<uint32_t>(game->loop.frameinterval);
+      loopTurn(*game, *host);
+    }
+  }
+
+  ControlId id(const char* name) {
+    const ControlId c = findControl(game->ui, name);
+    EXPECT_NE(c, kNoControl) << name;
+    return c;
+  }
+  bool shown(const char* name) { return isShown(game->ui, id(name)); }
+  UiBox box(const char* name) { return screenBox(game->ui, id(name)); }
+
+  void event(InputEvent::Type type, int x, int y, int button = kLeftButton, uint8_t mods = 0) {
+    InputEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.modifiers = mods;
+    host->queued.push_back(e);
+  }
+  void moveTo(int x, int y) {
+    event(InputEvent::Type::MouseMove, x, y);
+    turns(1);
+  }
+  void move(const char* name) {
+    const UiBox b = box(name);
+    moveTo(b.x + b.w / 2, b.y + b.h / 2);
+  }
+  void click(const char* name, int button = kLeftButton) {
+    ASSERT_TRUE(shown(name)) << name;
+    const UiBox b = box(name);
+    event(InputEvent::Type::MouseMove, b.x + b.w / 2, b.y + b.h / 2);
+    event(InputEvent::Type::MouseDown, b.x + b.w / 2, b.y + b.h / 2, button);
+    event(InputEvent::Type::MouseUp, b.x + b.w / 2, b.y + b.h / 2, button);
+    turns(1);
+  }
+  void key(const std::string& name, uint8_t mods = 0) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.text = name;
+    e.modifiers = mods;
+    host->queued.push_back(e);
+    e.type = InputEvent::Type::KeyUp;
+    host->queued.push_back(e);
+    turns(1);
+  }
+  std::vector<std::string> soundNames() {
+    std::vector<std::string> names;
+    for (const auto& r : takeSoundRequests(*game)) names.push_back(r.name);
+    return names;
+  }
+  std::string stored(const char* key) { return SettingsStore(dir / "settings.ini").get("Fizzmarsh", "Settings", key, "-"); }
+
+  // Every top-level control shown, with its box.
+  std::vector<std::pair<std::string, UiBox>> shownTopLevel() {
+    std::vector<std::pair<std::string, UiBox>> out;
+    for (const ControlId c : game->ui.zorder)
+      if (isShown(game->ui, c)) out.emplace_back(control(game->ui, c).name, screenBox(game->ui, c));
+    return out;
+  }
+
+  TempDir dir;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<FakeHost> host;
+  std::unique_ptr<SettingsStore> store;
+};
+
+TEST_F(Screens, TheIntroEndsOnTheMainMenuAndASecondVisitShowsItAtOnce) {
+  EXPECT_TRUE(shown("mainmenu"));
+  EXPECT_TRUE(shown("altmenu"));
+  EXPECT_FALSE(shown("menubutton"));
+  click("cmdMapEditor");
+  takeSoundRequests(*game);
+  click("cmdMenu");
+  EXPECT_EQ(game->loop.mode, Mode::Menu);
+  EXPECT_TRUE(shown("mainmenu"));
+  EXPECT_EQ(game->loop.introcountdown, 0);
+  const auto names = soundNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "vk"), 0);
+}
+
+TEST_F(Screens, EveryEntryLeadsToItsModeAndScreens) {
+  struct Case {
+    std::vector<const char*> clicks;
+    Mode mode;
+    std::vector<const char*> shownNames, hiddenNames;
+    int speed;
+  };
+  const Case cases[] = {
+      {{"cmdCampaign"}, Mode::Challenges, {"taskmenu", "menubutton"}, {"mainmenu", "altmenu"}, 1},
+      {{"cmdAlt0"}, Mode::Challenges, {"taskmenu"}, {"mainmenu"}, 1},
+      {{"cmdPlayerLevels"}, Mode::UserMade, {"browser"}, {"mainmenu", "pagedlist"}, 1},
+      {{"cmdAlt2"}, Mode::UserMade, {"pagedlist"}, {"mainmenu", "browser"}, 1},
+      {{"cmdMapEditor"}, Mode::MapEdit, {"menubar", "menubutton", "cmdSpeed", "cmdReset"}, {"mainmenu", "finalize"}, 1},
+      {{"cmdAlt1"}, Mode::MapEdit, {"menubar"}, {"mainmenu"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGameEdit"}, Mode::GameEdit, {"finalize", "menubutton"}, {"menubar", "edit"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdFinalize"}, Mode::Game, {"edit"}, {"finalize", "cmdReset"}, 2},
+      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdFinalize", "cmdEdit"}, Mode::GameEdit, {"finalize"}, {"edit"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGame"}, Mode::Game, {"edit"}, {"menubar"}, 1},
+      // Leaving: the map editor returns to the menu, a level being played to the campaign.
+      {{"cmdMapEditor", "cmdMenu"}, Mode::Menu, {"mainmenu"}, {"menubar", "menubutton"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdMenu"}, Mode::Challenges, {"taskmenu"}, {"mainmenu"}, 1},
+      {{"cmdCampaign", "cmdBacktaskmenu"}, Mode::Menu, {"mainmenu"}, {"taskmenu"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicks.back());
+    boot(1280, 800);
+    for (const char* name : c.clicks) click(name);
+    EXPECT_EQ(game->loop.mode, c.mode);
+    EXPECT_EQ(game->loop.speed, c.speed);
+    for (const char* name : c.shownNames) EXPECT_TRUE(shown(name)) << name;
+    for (const char* name : c.hiddenNames) EXPECT_FALSE(shown(name)) << name;
+    // The Mode menu checks the mode.
+    EXPECT_EQ(control(game->ui, id("mnuGame")).checked, game->loop.mode == Mode::Game);
+  }
+}
+
+TEST_F(Screens, ModeGameTwiceDoesNotResetAgain) {
+  click("cmdMapEditor");
+  click("mnuMode");
+  click("mnuGame");
+  turns(5);
+  const int16_t frames = game->loop.playtime;
+  ASSERT_GT(frames, 0);
+  game->loop.resetcountdown = 0;
+  modeGame(*game);
+  EXPECT_EQ(game->loop.playtime, frames);
+  EXPECT_EQ(game->loop.playtimeMarked, kTrue);
+}
+
+TEST_F(Screens, LeavingTheMapEditorKeepsItsLevelForTheNextVisit) {
+  click("cmdMapEditor");
+  game->level.info.name = "Kept map";
+  click("cmdMenu");
+  EXPECT_NE(test::readFile(dir / "user" / "levels" / "mapedit.physm").find("Kept map"), std::string::npos);
+  click("cmdMapEditor");
+  EXPECT_EQ(game->level.info.name, "Kept map");
+}
+
+TEST_F(Screens, MenuButtonsPlayMouse2OnceOnHoverAndMouseOnClick) {
+  move("cmdCampaign");
+  moveTo(box("cmdCampaign").x + 3, box("cmdCampaign").y + 3);
+  EXPECT_EQ(soundNames(), std::vector<std::string>{"mouse2"});
+  EXPECT_TRUE(control(game->ui, id("cmdCampaign")).highlighted);
+  move("cmdExit");
+  EXPECT_FALSE(control(game->ui, id("cmdCampaign")).highlighted);
+  EXPECT_EQ(soundNames(), std::vector<std::string>{"mouse2"});
+  // The pointer leaves the window: nothing is hovered.
+  InputEvent leave;
+  leave.type = InputEvent::Type::Leave;
+  host->queued.push_back(leave);
+  turns(1);
+  EXPECT_EQ(game->ui.hover, kNoControl);
+  click("cmdSettings");
+  EXPECT_EQ(soundNames(), (std::vector<std::string>{"mouse2", "mouse"}));
+}
+
+TEST_F(Screens, SlidersWriteAtOnceAndStopAtTheirEnds) {
+  click("cmdSettings");
+  ASSERT_TRUE(shown("settings"));
+  EXPECT_FALSE(shown("mainmenu"));
+  const UiBox b = box("sldSound");
+  event(InputEvent::Type::MouseDown, b.x + b.w / 4, b.y + b.h / 2);
+  turns(1);
+  EXPECT_EQ(game->audio.soundvolume, 25);
+  EXPECT_EQ(stored("volume"), "25");
+  event(InputEvent::Type::MouseMove, b.x - 500, b.y + 300);
+  turns(1);
+  EXPECT_EQ(game->audio.soundvolume, 0);
+  event(InputEvent::Type::MouseMove, b.x + b.w + 500, b.y - 300);
+  turns(1);
+  EXPECT_EQ(game->audio.soundvolume, 100);
+  EXPECT_EQ(stored("volume"), "100");
+  event(InputEvent::Type::MouseUp, b.x + b.w + 500, b.y - 300);
+  turns(1);
+  const UiBox m = box("sldMusic");
+  event(InputEvent::Type::MouseDown, m.x + m.w / 2, m.y + m.h / 2);
+  event(InputEvent::Type::MouseUp, m.x + m.w / 2, m.y + m.h / 2);
+  turns(1);
+  EXPECT_EQ(game->audio.musicvolume, 50);
+  EXPECT_EQ(stored("mvolume"), "50");
+  click("cmdSettingsOK");
+  EXPECT_TRUE(shown("mainmenu"));
+  EXPECT_FALSE(shown("settings"));
+}
+
+TEST_F(Screens, HudVolumeIconsDragTheirVolumesInEveryMode) {
+  click("cmdMapEditor");
+  const UiBox b = box("sldHudMusic");
+  event(InputEvent::Type::MouseDown, b.x + 5, b.y + 5);
+  event(InputEvent::Type::MouseMove, b.x + 5 + 45, b.y + 5);
+  turns(1);
+  EXPECT_EQ(game->audio.musicvolume, 50);
+  EXPECT_EQ(game->render.volumeDrag, 2);
+  EXPECT_EQ(stored("mvolume"), "50");
+  event(InputEvent::Type::MouseUp, b.x + 50, b.y + 5);
+  turns(1);
+  EXPECT_EQ(game->render.volumeDrag, 0);
+  // The press never reached the level.
+  EXPECT_EQ(game->loop.mousebutton, 0);
+}
+
+TEST_F(Screens, HudSpeedButtonCyclesWithTheLeftAndGoesFastWithTheRight) {
+  click("cmdMapEditor");
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    click("cmdSpeed");
+    seen.push_back(game->loop.speed);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, -1, 0, 1}));
+  click("cmdSpeed", kRightButton);
+  EXPECT_EQ(game->loop.speed, 2);
+}
+
+TEST_F(Screens, OptionsAreWrittenWhenTheyChangeAndTheBlockDetailIsKept) {
+  move("cmdAlt3");
+  click("cmdAlt3");
+  ASSERT_TRUE(shown("options"));
+  EXPECT_EQ(control(game->ui, id("hVolume")).value, game->audio.soundvolume);
+  click("chkShowFPS");
+  EXPECT_EQ(stored("showfps"), "1");
+  EXPECT_TRUE(shown("lblFps"));
+  click("cboBlockDetail");
+  const UiBox list = box("cboBlockDetail");
+  event(InputEvent::Type::MouseDown, list.x + 10, list.y + list.h + 30);  // the second row: "Simple"
+  event(InputEvent::Type::MouseUp, list.x + 10, list.y + list.h + 30);
+  turns(1);
+  EXPECT_EQ(game->render.blockdetail, 1);
+  EXPECT_EQ(stored("blockdetail"), "1");
+  // A mode switch hides the panel, and hiding closes it: nothing in memory is reloaded.
+  click("cmdMapEditor");
+  EXPECT_FALSE(shown("options"));
+  EXPECT_EQ(game->render.blockdetail, 1);
+  // The choice survives a restart.
+  boot(1280, 800);
+  EXPECT_EQ(game->render.blockdetail, 1);
+  EXPECT_EQ(game->settings.showfps, 1);
+}
+
+TEST_F(Screens, TheOptionsVolumeBarStopsTheSoundsPlaying) {
+  move("cmdAlt3");
+  click("cmdAlt3");
+  const UiBox b = box("hVolume");
+  event(InputEvent::Type::MouseDown, b.x + 2, b.y + b.h / 2);  // the left arrow
+  event(InputEvent::Type::MouseUp, b.x + 2, b.y + b.h / 2);
+  turns(1);
+  EXPECT_EQ(game->audio.soundvolume, 95);
+  EXPECT_EQ(stored("volume"), "95");
+}
+
+TEST_F(Screens, FullScreenFollowsTheCheckF11AndAltEnter) {
+  ASSERT_FALSE(host->sizable);
+  click("cmdSettings");
+  click("chkFullscreen");
+  EXPECT_TRUE(host->sizable);
+  EXPECT_EQ(stored("fullscreen"), "0");
+  EXPECT_EQ(control(game->ui, id("chkFullscreen")).value, 0);
+  key("F11");
+  EXPECT_FALSE(host->sizable);
+  EXPECT_EQ(stored("fullscreen"), "1");
+  key("Return", kAltHeld);
+  EXPECT_TRUE(host->sizable);
+  key("F11", kCtrlHeld);  // the developer's key, not full screen
+  EXPECT_TRUE(host->sizable);
+  EXPECT_EQ(control(game->ui, id("chkFullscreen")).value, 0);
+}
+
+TEST_F(Screens, EscapeClosesTheTopmostThingBeforeItLeavesTheLevel) {
+  // A panel: the options panel closes, the menu stays.
+  move("cmdAlt3");
+  click("cmdAlt3");
+  key("Escape");
+  EXPECT_FALSE(shown("options"));
+  EXPECT_EQ(game->loop.mode, Mode::Menu);
+  // The settings panel closes as by its OK button.
+  click("cmdSettings");
+  key("Escape");
+  EXPECT_FALSE(shown("settings"));
+  EXPECT_TRUE(shown("mainmenu"));
+  // In the map editor an open menu closes first; holding that Escape does not leave.
+  click("cmdMapEditor");
+  click("mnuFile");
+  ASSERT_EQ(game->ui.openPopup, id("mnuFile"));
+  InputEvent down;
+  down.type = InputEvent::Type::KeyDown;
+  down.text = "Escape";
+  host->queued.push_back(down);
+  host->press(Key::Escape);
+  turns(40);
+  EXPECT_EQ(game->ui.openPopup, kNoControl);
+  EXPECT_EQ(game->loop.mode, Mode::MapEdit);
+  // A fresh press of Escape, held, leaves.
+  host->press(Key::Escape, false);
+  InputEvent up;
+  up.type = InputEvent::Type::KeyUp;
+  up.text = "Escape";
+  host->queued.push_back(up);
+  turns(1);
+  host->queued.push_back(down);
+  host->press(Key::Escape);
+  turns(40);
+  EXPECT_EQ(game->loop.mode, Mode::Menu);
+}
+
+TEST_F(Screens, KeysTypedIntoATextBoxNeverReachTheLevel) {
+  click("cmdMapEditor");
+  click("mnuFile");
+  click("mnuSaveMap");
+  ASSERT_TRUE(shown("filedialog"));
+  ASSERT_EQ(game->ui.focus, id("txtFileName"));
+  const int16_t speed = game->loop.speed;
+  for (const Key k : {Key::Space, Key::R, Key::Delete, Key::D4, Key::D1}) host->press(k);
+  turns(5);
+  for (const Key k : {Key::Space, Key::R, Key::Delete, Key::D4, Key::D1}) host->press(k, false);
+  turns(3);
+  EXPECT_EQ(game->loop.resetcountdown, 0);
+  EXPECT_EQ(game->loop.speed, speed);
+  // A dialog freezes the world: the frame counter stands still.
+  const int16_t frames = game->loop.framecount;
+  turns(5);
+  EXPECT_EQ(game->loop.framecount, frames);
+  key("Escape");
+  EXPECT_FALSE(shown("filedialog"));
+  turns(2);
+  EXPECT_NE(game->loop.framecount, frames);
+}
+
+TEST_F(Screens, TheRecorderNumbersItsFramesAndStopsAtItsLimits) {
+  click("chkRecord");
+  turns(3);
+  const auto folder = dir / "user" / "record";
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(std::filesystem::exists(folder / ("record" + std::to_string(n) + ".bmp"))) << n;
+  EXPECT_TRUE(shown("lblRecord"));
+  // Off and on again: the numbering starts over.
+  click("chkRecord");
+  std::filesystem::remove_all(folder);
+  click("chkRecord");
+  EXPECT_TRUE(std::filesystem::exists(folder / "record1.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "record3.bmp"));
+  // The last number a recording takes: it stops with one message.
+  game->settings.recordcount = 32766;
+  turns(3);
+  EXPECT_EQ(game->settings.recording, kFalse);
+  EXPECT_TRUE(shown("msgbox"));
+  EXPECT_EQ(control(game->ui, id("chkRecord")).value, 0);
+  click("cmdMsgOK");
+  // A folder that cannot be written: it stops at the first failure.
+  std::filesystem::remove_all(folder);
+  test::writeFile(folder, "not a folder");
+  click("chkRecord");
+  EXPECT_EQ(game->settings.recording, kFalse);
+  EXPECT_TRUE(shown("msgbox"));
+}
+
+TEST_F(Screens, DonateIsHiddenWithoutAnAddressAndMinimisesOnlyWhenOneOpened) {
+  EXPECT_FALSE(shown("cmdDonate"));
+  store->set("Fizzmarsh", "Settings", "donate", "https://example.org/give");
+  boot(1280, 800);
+  click("cmdDonate");
+  EXPECT_EQ(host->opened, std::vector<std::string>{"https://example.org/give"});
+  EXPECT_TRUE(host->isMinimised);
+  store->set("Fizzmarsh", "Settings", "donate", "file:///etc/passwd");
+  boot(1280, 800);
+  click("cmdDonate");
+  EXPECT_TRUE(host->opened.empty());
+  EXPECT_FALSE(host->isMinimised);
+}
+
+TEST_F(Screens, LayoutsKeepEveryControlInsideTheWindowAndApart) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{800, 600}, {1280, 720}, {1280, 800}, {1920, 1080}};
+  // Each screen state: the clicks that reach it.
+  const std::vector<std::vector<const char*>> states = {
+      {},
+      {"cmdSettings"},
+      {"cmdAlt3"},
+      {"cmdMapEditor"},
+      {"cmdMapEditor", "mnuMode", "mnuGameEdit"},
+      {"cmdMapEditor", "mnuMode", "mnuGame"},
+      {"cmdCampaign"},
+  };
+  for (const Size s : sizes) {
+    for (const auto& clicks : states) {
+      boot(s.w, s.h);
+      for (const char* name : clicks) {
+        move(name);
+        click(name);
+      }
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " " + (clicks.empty() ? "menu" : clicks.back()));
+      // Every shown control lies inside the window.
+      for (size_t i = 0; i < game->ui.controls.size(); ++i) {
+        const ControlId c = static_cast<ControlId>(i);
+        if (!isShown(game->ui, c) || control(game->ui, c).name.empty()) continue;
+        const UiBox b = screenBox(game->ui, c);
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= s.w && b.y + b.h <= s.h) << control(game->ui, c).name;
+      }
+      // No two top-level ones overlap.
+      const auto top = shownTopLevel();
+      for (size_t i = 0; i < top.size(); ++i)
+        for (size_t j = i + 1; j < top.size(); ++j) {
+          const UiBox a = top[i].second, b = top[j].second;
+          const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+          EXPECT_TRUE(apart) << top[i].first << " and " << top[j].first;
+        }
+    }
+  }
+}
+
+TEST_F(Screens, SettingsSurviveARestart) {
+  click("cmdSettings");
+  const UiBox b = box("sldMusic");
+  event(InputEvent::Type::MouseDown, b.x, b.y + 2);
+  event(InputEvent::Type::MouseUp, b.x, b.y + 2);
+  click("chkFullscreen");
+  boot(1280, 800);
+  EXPECT_EQ(game->audio.musicvolume, 0);
+  EXPECT_EQ(game->settings.fullscreen, 0);
+  EXPECT_TRUE(host->sizable);
+}
+
+}  // namespace
+}  // namespace fizz
