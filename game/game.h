@@ -55,7 +55,7 @@ struct ScreenControls {
   ControlId altMenu = kNoControl;
   std::array<ControlId, 4> cmdAlt{kNoControl, kNoControl, kNoControl, kNoControl};
   ControlId settings = kNoControl, sldSound = kNoControl, sldMusic = kNoControl, chkFullscreen = kNoControl,
-            cmdSettingsOK = kNoControl;
+            cmdSettingsOK = kNoControl, cboScale = kNoControl;
   ControlId options = kNoControl, hVolume = kNoControl, chkDropShadows = kNoControl, chkShowFPS = kNoControl,
             cboBlockDetail = kNoControl;
   ControlId record = kNoControl, chkRecord = kNoControl, lblRecord = kNoControl;

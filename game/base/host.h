@@ -94,6 +94,10 @@ class Host {
   virtual double displayDpi() = 0;
   // A sizable window with a frame and title bar, or none over the whole screen.
   virtual void setWindowBorder(bool sizable) = 0;
+  // The game draws at the window's size divided by scale (1..3), and the picture is
+  // enlarged scale times without smoothing; events and drawingSize speak in the game's
+  // pixels.
+  virtual void setScale(int scale) = 0;
   // Shows a finished frame.
   virtual void present(const Surface& frame) = 0;
 

@@ -108,16 +108,20 @@ void SdlHost::pumpEvents() {
       case SDL_QUIT:
         events_.push_back(closeEvent());
         break;
-      case SDL_MOUSEMOTION:
-        events_.push_back(mouseEvent(InputEvent::Type::MouseMove, e.motion.x, e.motion.y));
+      case SDL_MOUSEMOTION: {
+        int x = e.motion.x, y = e.motion.y;
+        toGamePixels(x, y);
+        events_.push_back(mouseEvent(InputEvent::Type::MouseMove, x, y));
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int button = buttonOf(e.button.button);
         if (button == 0) break;
+        int x = e.button.x, y = e.button.y;
+        toGamePixels(x, y);
         InputEvent m = mouseEvent(
-            e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp, e.button.x,
-            e.button.y);
+            e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp, x, y);
         m.button = button;
         events_.push_back(std::move(m));
         break;
@@ -125,6 +129,7 @@ void SdlHost::pumpEvents() {
       case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
+        toGamePixels(x, y);
         InputEvent w = mouseEvent(InputEvent::Type::Wheel, x, y);
         w.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         events_.push_back(std::move(w));
@@ -155,8 +160,7 @@ void SdlHost::pumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           InputEvent r;
           r.type = InputEvent::Type::Resize;
-          r.x = e.window.data1;
-          r.y = e.window.data2;
+          drawingSize(r.x, r.y);
           events_.push_back(std::move(r));
         }
         break;
@@ -202,7 +206,28 @@ void SdlHost::setPointer(PointerShape shape) {
   if (c) SDL_SetCursor(c);
 }
 
-void SdlHost::drawingSize(int& width, int& height) { window_.drawingSize(width, height); }
+void SdlHost::drawingSize(int& width, int& height) {
+  window_.drawingSize(width, height);
+  width /= scale_;
+  height /= scale_;
+}
+
+void SdlHost::setScale(int scale) {
+  scale_ = scale < 1 ? 1 : scale;
+  window_.setScale(scale_);
+}
+
+void SdlHost::toGamePixels(int& x, int& y) const {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  window_.drawingSize(pw, ph);
+  if (window_.window()) SDL_GetWindowSize(window_.window(), &ww, &wh);
+  if (ww > 0 && wh > 0 && pw > 0 && ph > 0) {
+    x = static_cast<int>(static_cast<int64_t>(x) * pw / ww);
+    y = static_cast<int>(static_cast<int64_t>(y) * ph / wh);
+  }
+  x /= scale_;
+  y /= scale_;
+}
 
 bool SdlHost::minimised() { return window_.minimised(); }
 

@@ -52,6 +52,7 @@ class SdlHost : public Host {
   int screenHeight() override;
   double displayDpi() override;
   void setWindowBorder(bool sizable) override;
+  void setScale(int scale) override;
   void present(const Surface& frame) override;
 
   bool openAddress(std::string_view url) override;
@@ -71,6 +72,9 @@ class SdlHost : public Host {
   std::array<SDL_Cursor*, 11> cursors_{};
   std::vector<pid_t> children_;  // programs started and not yet reaped
   long presented_ = 0;
+  int scale_ = 1;
+  // Window points to the game's pixels: the drawing area over the window's size, over the scale.
+  void toGamePixels(int& x, int& y) const;
 };
 
 }  // namespace fizz

@@ -12,6 +12,8 @@ bool SdlWindow::open(const char* title, int w, int h) {
     std::fprintf(stderr, "fizzmarsh: cannot open the window: %s\n", SDL_GetError());
     return false;
   }
+  // Smaller than this, the menus and panels no longer fit.
+  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -36,6 +38,8 @@ bool SdlWindow::ensureTexture(int w, int h) {
   if (texture_ && texw_ == w && texh_ == h) return true;
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  // An enlarged picture keeps its hard pixel edges.
+  if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   texw_ = texture_ ? w : 0;
   texh_ = texture_ ? h : 0;
   return texture_ != nullptr;
@@ -44,7 +48,12 @@ bool SdlWindow::ensureTexture(int w, int h) {
 void SdlWindow::present(const Surface& frame) {
   if (!renderer_ || frame.empty() || !ensureTexture(frame.width(), frame.height())) return;
   SDL_UpdateTexture(texture_, nullptr, frame.pixels(), frame.pitch());
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  // At a scale above 1 the frame is smaller than the window: it is enlarged to the whole of
+  // it (drawingSize divided the window by the scale, so the pixels stay square).
+  if (scale_ > 1) SDL_RenderClear(renderer_);
+  const SDL_Rect source{0, 0, frame.width(), frame.height()};
+  SDL_Rect target{0, 0, frame.width() * scale_, frame.height() * scale_};
+  SDL_RenderCopy(renderer_, texture_, &source, &target);
   SDL_RenderPresent(renderer_);
 }
 

@@ -9,6 +9,8 @@
 
 namespace fizz {
 
+constexpr int kMinimumWidth = 800, kMinimumHeight = 600;
+
 class SdlWindow {
  public:
   SdlWindow() = default;
@@ -25,6 +27,8 @@ class SdlWindow {
   // Shows the frame. The texture follows the surface's size.
   void present(const Surface& frame);
 
+  // Frames are enlarged this many times, without smoothing.
+  void setScale(int scale) { scale_ = scale; }
   // The size of the window's drawing area, in pixels.
   void drawingSize(int& w, int& h) const;
   bool minimised() const;
@@ -40,6 +44,7 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texw_ = 0, texh_ = 0;
+  int scale_ = 1;
 };
 
 }  // namespace fizz

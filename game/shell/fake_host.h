@@ -26,6 +26,7 @@ class FakeHost : public Host {
   double dpi = 96;
   bool isMinimised = false;
   bool sizable = true;
+  int scale = 1;
   bool textInput = false;
   std::string clipboard;
   PointerShape pointer = PointerShape::Arrow;
@@ -62,14 +63,15 @@ class FakeHost : public Host {
   void setPointer(PointerShape shape) override { pointer = shape; }
 
   void drawingSize(int& w, int& h) override {
-    w = width;
-    h = height;
+    w = width / scale;
+    h = height / scale;
   }
   bool minimised() override { return isMinimised; }
   void minimise() override { isMinimised = true; }
   int screenHeight() override { return screen; }
   double displayDpi() override { return dpi; }
   void setWindowBorder(bool s) override { sizable = s; }
+  void setScale(int s) override { scale = s < 1 ? 1 : s; }
   void present(const Surface&) override { ++framesPresented; }
 
   bool openAddress(std::string_view url) override {

@@ -466,9 +466,10 @@ int loopTurn(Game& game, Host& host) {
   loop.lasttick = now;
   int w = 0, h = 0;
   host.drawingSize(w, h);
-  if (w > 0 && h > 0) {
+  if (w > 0 && h > 0 && (w != game.view.drawwidth || h != game.view.drawheight)) {
     game.view.drawwidth = w;
     game.view.drawheight = h;
+    layoutWindow(game);
   }
   // Fast speed's undrawn frames; while the right button freezes the world they would
   // change nothing, and a speed key pressed in one of them ends them.

@@ -34,6 +34,8 @@ constexpr int kColumnLeft = 1176, kColumnTop = 544, kColumnStep = 48, kColumnWid
 // The HUD's small buttons and volume icons (render/hud.cpp draws them).
 constexpr int kSmallButtonWidth = 60, kSmallButtonHeight = 24, kSmallButtonTop = 17;
 constexpr int kVolumeIconWidth = 90, kVolumeIconHeight = 24;
+// The smallest drawing area every screen fits (the window's own minimum size).
+constexpr int kMinimumGameWidth = 800, kMinimumGameHeight = 600;
 // The recorder stops at the largest frame number a record name takes.
 constexpr int kMaxRecordFrames = 32767;
 
@@ -100,6 +102,7 @@ void buildMainMenu(Game& game) {
     setValue(u, s.sldSound, game.audio.soundvolume);
     setValue(u, s.sldMusic, game.audio.musicvolume);
     setValue(u, s.chkFullscreen, game.settings.fullscreen == 1 ? 1 : 0);
+    setValue(u, s.cboScale, game.settings.scale);
     bringToFront(u, s.settings);
     setVisible(u, s.settings, true);
     setVisible(u, s.mainMenu, false);
@@ -166,13 +169,16 @@ void buildColumn(Game& game) {
 void buildSettingsPanel(Game& game) {
   Ui& ui = game.ui;
   ScreenControls& c = game.screens.c;
-  c.settings = panel(ui, "settings", 380, 250, Anchor::Centre, "Settings");
+  c.settings = panel(ui, "settings", 380, 270, Anchor::Centre, "Settings");
   label(ui, c.settings, 30, 52, 70, "Sound");
   c.sldSound = addControl(ui, c.settings, ControlKind::Slider, "sldSound", 110, 52, 240, 20);
   label(ui, c.settings, 30, 92, 70, "Music");
   c.sldMusic = addControl(ui, c.settings, ControlKind::Slider, "sldMusic", 110, 92, 240, 20);
-  c.chkFullscreen = addControl(ui, c.settings, ControlKind::CheckBox, "chkFullscreen", 30, 132, 220, 24, "Full screen");
-  c.cmdSettingsOK = button(ui, c.settings, "cmdSettingsOK", 140, 188, 100, 38, "OK");
+  label(ui, c.settings, 30, 132, 70, "Scale");
+  c.cboScale = addControl(ui, c.settings, ControlKind::DropDown, "cboScale", 110, 130, 120, 24);
+  control(ui, c.cboScale).items = {"Auto", "1x", "2x", "3x"};
+  c.chkFullscreen = addControl(ui, c.settings, ControlKind::CheckBox, "chkFullscreen", 30, 170, 220, 24, "Full screen");
+  c.cmdSettingsOK = button(ui, c.settings, "cmdSettingsOK", 140, 212, 100, 38, "OK");
   menuHover(game, c.cmdSettingsOK);
 
   // The sliders write at once; a press plays "mouse".
@@ -188,6 +194,12 @@ void buildSettingsPanel(Game& game) {
     control(ui, id).onPress = [&game](int b) {
       if (b == kLeftButton) sound(game, "mouse");
     };
+  control(ui, c.cboScale).onChange = [&game](int v) {
+    game.settings.scale = static_cast<int16_t>(std::max(0, v));
+    writeSetting(game, "scale", std::to_string(game.settings.scale));
+    applyScale(game, hostOf(game));
+    invalidateStaticLayer(game, 2);
+  };
   control(ui, c.chkFullscreen).onClick = [&game] {
     toggleFullscreen(game, hostOf(game));
     sound(game, "mouse");
@@ -415,6 +427,26 @@ void toggleFullscreen(Game& game, Host& host) {
   writeSetting(game, "fullscreen", std::to_string(s.fullscreen));
 }
 
+int scaleFor(int setting, double dpi) {
+  if (setting >= 1 && setting <= 3) return setting;
+  return std::clamp(roundToInt(dpi / 96.0), 1, 3);
+}
+
+void applyScale(Game& game, Host& host) {
+  // Never so large that the game's pixels fall below the smallest window the screens fit.
+  int w = 0, h = 0;
+  host.setScale(1);
+  host.drawingSize(w, h);
+  const int room = std::max(1, std::min(w / kMinimumGameWidth, h / kMinimumGameHeight));
+  host.setScale(std::min(scaleFor(game.settings.scale, host.displayDpi()), room));
+  host.drawingSize(w, h);
+  if (w > 0 && h > 0) {
+    game.view.drawwidth = w;
+    game.view.drawheight = h;
+  }
+  layoutWindow(game);
+}
+
 void toggleOptionsPanel(Game& game) {
   Ui& ui = game.ui;
   const ScreenControls& c = game.screens.c;
@@ -602,11 +634,7 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       if (e.text == "Escape") loop.escapeSwallowed = kFalse;
       break;
     case InputEvent::Type::Resize:
-      if (e.x > 0 && e.y > 0) {
-        game.view.drawwidth = e.x;
-        game.view.drawheight = e.y;
-        layoutWindow(game);
-      }
+      if (e.x > 0 && e.y > 0) applyScale(game, host);
       break;
     case InputEvent::Type::Close:
       if (!loop.exitrequested) closeWindow(game);

@@ -34,6 +34,12 @@ void saveSettings(Game& game);
 // Full screen on or off (the settings panel's check, F11, Alt+Enter): the window's border
 // follows and "fullscreen" is written.
 void toggleFullscreen(Game& game, Host& host);
+// The picture's enlargement: the "scale" setting, or with Auto (0) the display's dots per
+// inch over 96, rounded, 1..3.
+int scaleFor(int setting, double dpi);
+// Sets the host's scale from the setting, at most what keeps the game's drawing area at
+// 800 x 600 or more, and lays out for the new drawing size.
+void applyScale(Game& game, Host& host);
 // Shows or hides the options panel (the fourth item of the alternative column).
 void toggleOptionsPanel(Game& game);
 // The campaign entry of the main menu and of the column's first item.

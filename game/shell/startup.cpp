@@ -51,7 +51,7 @@ void startGame(Game& game, Host& host, SettingsStore& store, std::optional<uint6
   loadSettings(game, store);
   if (game.settings.fullscreen == 1) host.setWindowBorder(false);
   openSoundBank(game, host.soundDevice());
-  host.drawingSize(game.view.drawwidth, game.view.drawheight);
+  applyScale(game, host);
   game.view.screenheight = host.screenHeight();
 
   useGameFonts(game.folders.app);

@@ -465,5 +465,42 @@ TEST_F(Screens, SettingsSurviveARestart) {
   EXPECT_TRUE(host->sizable);
 }
 
+TEST(Scale, AutoFollowsTheDisplayAndAChoiceWins) {
+  struct Case {
+    int setting;
+    double dpi;
+    int scale;
+  };
+  const Case cases[] = {{0, 96, 1}, {0, 140, 1}, {0, 150, 2}, {0, 192, 2}, {0, 288, 3}, {0, 600, 3},
+                        {0, 0, 1},  {1, 288, 1}, {2, 96, 2},  {3, 96, 3},  {7, 192, 2}};
+  for (const Case& c : cases) EXPECT_EQ(scaleFor(c.setting, c.dpi), c.scale) << c.setting << " " << c.dpi;
+}
+
+TEST_F(Screens, AScaleOfTwoDrawsAtHalfTheWindowAndLaysOutAgain) {
+  boot(1920, 1200);
+  click("cmdSettings");
+  click("cboScale");
+  const UiBox list = box("cboScale");
+  event(InputEvent::Type::MouseDown, list.x + 10, list.y + list.h + 50);  // the third row: "2x"
+  event(InputEvent::Type::MouseUp, list.x + 10, list.y + list.h + 50);
+  turns(1);
+  EXPECT_EQ(host->scale, 2);
+  EXPECT_EQ(stored("scale"), "2");
+  EXPECT_EQ(game->view.drawwidth, 960);
+  const UiBox settings = box("settings");
+  EXPECT_EQ(settings.x, (960 - settings.w) / 2);
+  // A window too small for the game at that size keeps the game's pixels at 800 x 600.
+  InputEvent resize;
+  resize.type = InputEvent::Type::Resize;
+  host->width = 1280;
+  host->height = 800;
+  resize.x = 1280;
+  resize.y = 800;
+  host->queued.push_back(resize);
+  turns(1);
+  EXPECT_EQ(host->scale, 1);
+  EXPECT_EQ(game->view.drawwidth, 1280);
+}
+
 }  // namespace
 }  // namespace fizz
