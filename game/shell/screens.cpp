@@ -288,6 +288,8 @@ void buildPlayControls(Game& game) {
                           kSmallButtonHeight);
   c.cmdReset = addControl(ui, kNoControl, ControlKind::Button, "cmdReset", 0, kSmallButtonTop, kSmallButtonWidth,
                           kSmallButtonHeight);
+  control(ui, c.cmdSpeed).transparent = true;
+  control(ui, c.cmdReset).transparent = true;
   control(ui, c.cmdSpeed).onPress = [&game](int b) {
     // Left: 0, 1, 2, paused, 0, ...; right: fast at once.
     if (b == kRightButton) setSpeed(game, 2);

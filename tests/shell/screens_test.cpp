@@ -247,6 +247,15 @@ TEST_F(Screens, HudVolumeIconsDragTheirVolumesInEveryMode) {
 
 TEST_F(Screens, HudSpeedButtonCyclesWithTheLeftAndGoesFastWithTheRight) {
   click("cmdMapEditor");
+  // The control only takes the presses: the HUD's picture of the button, icon and all,
+  // stays visible under it.
+  const UiBox b = box("cmdSpeed");
+  const Surface& w = game->render.window;
+  const Rgb face = w.getPixel(b.x + 4, b.y + b.h / 2);
+  int icon = 0;
+  for (int y = b.y + 4; y < b.y + 19; ++y)
+    for (int x = b.x + 23; x < b.x + 36; ++x) icon += w.getPixel(x, y) != face;
+  EXPECT_GT(icon, 20);
   std::vector<int> seen;
   for (int i = 0; i < 4; ++i) {
     click("cmdSpeed");
