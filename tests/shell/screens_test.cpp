@@ -251,10 +251,9 @@ TEST_F(Screens, HudSpeedButtonCyclesWithTheLeftAndGoesFastWithTheRight) {
   // stays visible under it.
   const UiBox b = box("cmdSpeed");
   const Surface& w = game->render.window;
-  const Rgb face = w.getPixel(b.x + 4, b.y + b.h / 2);
-  int icon = 0;
+  int icon = 0;  // pixels unlike the button's face on the same row
   for (int y = b.y + 4; y < b.y + 19; ++y)
-    for (int x = b.x + 23; x < b.x + 36; ++x) icon += w.getPixel(x, y) != face;
+    for (int x = b.x + 23; x < b.x + 36; ++x) icon += w.getPixel(x, y) != w.getPixel(b.x + 6, y);
   EXPECT_GT(icon, 20);
   std::vector<int> seen;
   for (int i = 0; i < 4; ++i) {
