@@ -6,7 +6,9 @@
 #include "audio/sound_bank.h"
 #include "base/numeric.h"
 #include "base/paths.h"
+#include "campaign/tasks.h"
 #include "game.h"
+#include "shell/settings_store.h"
 #include "level/level.h"
 #include "level/map_file.h"
 #include "render/static_layer.h"
@@ -104,6 +106,9 @@ void goToMenu(Game& game) {
   game.screens.propertiesShown = kFalse;
   enterMenu(game);
   checkModeMenu(game);
+  // The task last shown, within the tasks that exist; a stored value that is no number is 0.
+  const int stored = game.settings.store ? game.settings.store->getInt("Fizzmarsh", "Settings", "lasttask", 0) : 0;
+  game.campaign.task = static_cast<int16_t>(clampTask(stored, static_cast<int>(findTasks(game.folders.app).size())));
   renderBackground(game);
   prepareMode(game, false);
   playSound(game, "mouse", 190, false, -1);
