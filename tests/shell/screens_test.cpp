@@ -290,15 +290,38 @@ TEST_F(Screens, OptionsAreWrittenWhenTheyChangeAndTheBlockDetailIsKept) {
   EXPECT_EQ(game->settings.showfps, 1);
 }
 
-TEST_F(Screens, TheOptionsVolumeBarStopsTheSoundsPlaying) {
+TEST_F(Screens, TheOptionsVolumeBarStopsTheSoundsPlayingButTheSettingsSliderDoesNot) {
+  // A long sound in a low slot, playing while each volume control is moved.
+  const auto playing = [&] {
+    takeSoundRequests(*game);
+    playSound(*game, "applause", 100, false, -1);
+    const auto requests = takeSoundRequests(*game);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].played);
+    return requests[0].slot;
+  };
+  click("cmdSettings");
+  int16_t slot = playing();
+  ASSERT_GE(slot, 0);
+  ASSERT_LE(slot, 30);
+  const UiBox s = box("sldSound");
+  event(InputEvent::Type::MouseDown, s.x + s.w / 2, s.y + s.h / 2);
+  event(InputEvent::Type::MouseUp, s.x + s.w / 2, s.y + s.h / 2);
+  turns(1);
+  EXPECT_EQ(game->audio.soundvolume, 50);
+  EXPECT_TRUE(slotPlaying(*game, slot));
+  click("cmdSettingsOK");
+
   move("cmdAlt3");
   click("cmdAlt3");
+  slot = playing();
   const UiBox b = box("hVolume");
   event(InputEvent::Type::MouseDown, b.x + 2, b.y + b.h / 2);  // the left arrow
   event(InputEvent::Type::MouseUp, b.x + 2, b.y + b.h / 2);
   turns(1);
-  EXPECT_EQ(game->audio.soundvolume, 95);
-  EXPECT_EQ(stored("volume"), "95");
+  EXPECT_EQ(game->audio.soundvolume, 45);
+  EXPECT_EQ(stored("volume"), "45");
+  EXPECT_FALSE(slotPlaying(*game, slot));
 }
 
 TEST_F(Screens, FullScreenFollowsTheCheckF11AndAltEnter) {
