@@ -147,7 +147,10 @@ std::string nameOrNull(const Ui& ui, ControlId id) {
 
 std::string stringList(const std::vector<std::string>& items) {
   std::string out = "[";
-  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + quote(items[i]);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    out += quote(items[i]);
+  }
   return out + "]";
 }
 
@@ -162,16 +165,17 @@ std::string uiJson(const Game& game, const std::vector<std::string>& opened, int
   }
   const SettingsState& s = game.settings;
   const auto setting = [](const char* key, long v) { return std::string("\"") + key + "\":" + quote(std::to_string(v)); };
-  std::string settings = "{" + setting("volume", game.audio.soundvolume) + "," + setting("mvolume", game.audio.musicvolume) +
+  std::string settings = std::string("{") + setting("volume", game.audio.soundvolume) + "," + setting("mvolume", game.audio.musicvolume) +
                          "," + setting("fullscreen", s.fullscreen) + "," + setting("dropshadow", game.render.dropshadow) +
                          "," + setting("showfps", s.showfps) + "," + setting("blockdetail", game.render.blockdetail) +
                          "," + setting("scale", s.scale) + "}";
   std::string writes = "[";
-  for (size_t i = 0; i < s.writes.size(); ++i)
-    writes += std::string(i ? "," : "") + "[" + quote(s.writes[i][0]) + "," + quote(s.writes[i][1]) + "," +
-              quote(s.writes[i][2]) + "]";
+  for (size_t i = 0; i < s.writes.size(); ++i) {
+    writes += i ? ",[" : "[";
+    writes += quote(s.writes[i][0]) + "," + quote(s.writes[i][1]) + "," + quote(s.writes[i][2]) + "]";
+  }
   writes += "]";
-  return "\"ui\":{\"mode\":" + quote(modeName(game.loop.mode)) + ",\"speed\":" + std::to_string(game.loop.speed) +
+  return std::string("\"ui\":{\"mode\":") + quote(modeName(game.loop.mode)) + ",\"speed\":" + std::to_string(game.loop.speed) +
          ",\"shown\":" + stringList(shown) + ",\"focus\":" + nameOrNull(ui, ui.focus) +
          ",\"hover\":" + nameOrNull(ui, ui.hover) + ",\"levelcomplete\":" + (game.loop.levelcomplete ? "true" : "false") +
          ",\"settings\":" + settings + ",\"writes\":" + writes + ",\"window\":{\"fullscreen\":" +
@@ -198,7 +202,8 @@ std::string controlsJson(const Game& game) {
       case ControlKind::MenuItem: value = c.checked ? "1" : "0"; break;
       default: value = std::to_string(c.value); break;
     }
-    out += std::string(first ? "" : ",") + "{\"name\":" + quote(c.name) + ",\"kind\":" + quote(controlKindName(c.kind)) +
+    out += first ? "{\"name\":" : ",{\"name\":";
+    out += quote(c.name) + ",\"kind\":" + quote(controlKindName(c.kind)) +
            ",\"x\":" + std::to_string(b.x) + ",\"y\":" + std::to_string(b.y) + ",\"w\":" + std::to_string(b.w) +
            ",\"h\":" + std::to_string(b.h) + ",\"caption\":" + quote(c.caption) + ",\"value\":" + value +
            ",\"enabled\":" + (c.enabled ? "true" : "false") + "}";
