@@ -585,6 +585,15 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
   ScreensState& sc = game.screens;
   switch (e.type) {
     case InputEvent::Type::MouseMove:
+      // A left-button drag that comes onto a volume icon from elsewhere takes that volume
+      // up, as a press on it does.
+      if ((sc.heldButtons & kLeftButton) && game.ui.captured == kNoControl) {
+        for (const ControlId s : {sc.c.sldHudSound, sc.c.sldHudMusic})
+          if (s != kNoControl && isShown(game.ui, s) && screenBox(game.ui, s).contains(e.x, e.y)) {
+            game.ui.captured = s;
+            break;
+          }
+      }
       uiMouseMove(game, host, e.x, e.y, sc.heldButtons);
       loop.mousex = static_cast<float>(e.x);
       loop.mousey = static_cast<float>(e.y);

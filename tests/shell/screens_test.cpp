@@ -243,6 +243,19 @@ TEST_F(Screens, HudVolumeIconsDragTheirVolumesInEveryMode) {
   EXPECT_EQ(game->render.volumeDrag, 0);
   // The press never reached the level.
   EXPECT_EQ(game->loop.mousebutton, 0);
+  // A drag begun on the level takes the sound volume up when it comes onto its icon.
+  const UiBox s = box("sldHudSound");
+  event(InputEvent::Type::MouseDown, s.x - 200, s.y - 100);
+  event(InputEvent::Type::MouseMove, s.x + 5 + 90, s.y + 5);
+  turns(1);
+  EXPECT_EQ(game->audio.soundvolume, 100);
+  event(InputEvent::Type::MouseMove, s.x + 5 + 18, s.y + 5);
+  turns(1);
+  EXPECT_EQ(game->audio.soundvolume, 20);
+  EXPECT_EQ(stored("volume"), "20");
+  event(InputEvent::Type::MouseUp, s.x, s.y);
+  turns(1);
+  EXPECT_EQ(game->render.volumeDrag, 0);
 }
 
 TEST_F(Screens, HudSpeedButtonCyclesWithTheLeftAndGoesFastWithTheRight) {
