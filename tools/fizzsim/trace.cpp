@@ -168,7 +168,8 @@ std::string uiJson(const Game& game, const std::vector<std::string>& opened, int
   std::string settings = std::string("{") + setting("volume", game.audio.soundvolume) + "," + setting("mvolume", game.audio.musicvolume) +
                          "," + setting("fullscreen", s.fullscreen) + "," + setting("dropshadow", game.render.dropshadow) +
                          "," + setting("showfps", s.showfps) + "," + setting("blockdetail", game.render.blockdetail) +
-                         "," + setting("scale", s.scale) + "}";
+                         "," + setting("lasttask", game.campaign.task) + "," + setting("velkorn", s.velkorn) + "," +
+                         setting("scale", s.scale) + "}";
   std::string writes = "[";
   for (size_t i = 0; i < s.writes.size(); ++i) {
     writes += i ? ",[" : "[";
