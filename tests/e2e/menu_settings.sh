@@ -48,20 +48,34 @@ rm -rf "$XDG_CONFIG_HOME" "$FIZZMARSH_USER_DIR"
 "$game" &
 pid=$!
 xdotool search --sync --onlyvisible --name Fizzmarsh >/dev/null
-sleep 4  # the intro
 click() {
   xdotool mousemove "$1" "$2"
   sleep 0.3
   xdotool click 1
   sleep 0.8
 }
-setting() { grep -E "^$1=" "$settings" | tail -1 | cut -d= -f2; }
+setting() { grep -sE "^$1=" "$settings" | tail -1 | cut -d= -f2; }
+# wait_for KEY VALUE: up to 5 s for the game to write it.
+wait_for() {
+  for _ in $(seq 25); do
+    [[ $(setting "$1") == "$2" ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
 
-click "$sx" "$sy"
+# The main menu shows once the intro is over, sooner or later on a loaded machine: until
+# the settings panel answers, press Settings again.
+opened=
+for _ in $(seq 10); do
+  sleep 1
+  click "$sx" "$sy"
+  click "$fx" "$fy"
+  if wait_for fullscreen 0; then opened=1; break; fi
+done
+[[ -n $opened ]] || { echo "full screen off was not written"; exit 1; }
 click "$fx" "$fy"
-[[ $(setting fullscreen) == 0 ]] || { echo "full screen off was not written"; exit 1; }
-click "$fx" "$fy"
-[[ $(setting fullscreen) == 1 ]] || { echo "full screen on was not written"; exit 1; }
+wait_for fullscreen 1 || { echo "full screen on was not written"; exit 1; }
 import -window root "$out/settings.png"
 click "$ox" "$oy"
 click "$ex" "$ey"
