@@ -76,12 +76,9 @@ struct ScreensState {
   Flag built = kFalse;
   Host* host = nullptr;          // the host the screens' commands reach the window through
   int heldButtons = 0;           // mouse buttons down, as the events told
-  int16_t altHover = -1;         // the column item under the pointer, -1 none
-  Flag altSeen = kFalse;         // the pointer has passed over the column: it shows its pictures
   int16_t playedFrom = 0;        // where the level being played came from: 0 none, 1 campaign, 2 player levels
   Flag propertiesShown = kFalse;   // the Level Properties panel
   Flag numericEntryShown = kFalse; // the one-line text-entry box
-  Flag menuButtonShown = kFalse;   // the on-screen menu button of the play modes
   Flag menuShownBefore = kFalse;   // the intro plays only on the first visit to the menu
   Flag completePanelShown = kFalse;
   Flag lastLevelPanelShown = kFalse;

@@ -365,7 +365,7 @@ void showFramesPerSecond(Game& game) {
   if (id == kNoControl) return;
   Control& label = control(game.ui, id);
   label.visible = game.settings.showfps != 0;
-  label.caption = "FPS " + std::to_string(game.loop.fps);
+  if (label.visible) label.caption = "FPS " + std::to_string(game.loop.fps);
 }
 
 void drawOverlays(Frame& f) {

@@ -137,11 +137,10 @@ void buildColumn(Game& game) {
     control(ui, id).picture = "uicolumn";
     // No picture until the pointer has passed over the column.
     control(ui, id).transparent = true;
-    control(ui, id).onHover = [&game, k] {
-      game.screens.altSeen = kTrue;
+    // The toolkit calls this once each time the pointer comes onto the item.
+    control(ui, id).onHover = [&game] {
       for (const ControlId b : game.screens.c.cmdAlt) control(game.ui, b).transparent = false;
-      if (game.screens.altHover != k) sound(game, "mouse2");
-      game.screens.altHover = static_cast<int16_t>(k);
+      sound(game, "mouse2");
     };
   }
   control(ui, c.cmdAlt[0]).onClick = [&game] {
@@ -597,7 +596,6 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       uiMouseMove(game, host, e.x, e.y, sc.heldButtons);
       loop.mousex = static_cast<float>(e.x);
       loop.mousey = static_cast<float>(e.y);
-      if (sc.altHover >= 0 && game.ui.hover != sc.c.cmdAlt[static_cast<size_t>(sc.altHover)]) sc.altHover = -1;
       break;
     case InputEvent::Type::MouseDown:
       sc.heldButtons |= e.button;
@@ -615,7 +613,6 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
     case InputEvent::Type::Text: uiText(game, e.text); break;
     case InputEvent::Type::Leave:
       uiPointerLeft(game.ui);
-      sc.altHover = -1;
       break;
     case InputEvent::Type::KeyDown: {
       const bool alt = e.modifiers & kAltHeld, ctrl = e.modifiers & kCtrlHeld;
@@ -656,10 +653,7 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
 void recordFrame(Game& game) {
   SettingsState& s = game.settings;
   const ScreenControls& c = game.screens.c;
-  if (c.lblRecord != kNoControl) {
-    control(game.ui, c.lblRecord).visible = s.recording != 0;
-    control(game.ui, c.lblRecord).caption = "REC " + std::to_string(s.recordcount);
-  }
+  if (c.lblRecord != kNoControl) control(game.ui, c.lblRecord).visible = s.recording != 0;
   if (!s.recording) return;
   const auto stop = [&game](const std::string& why) {
     game.settings.recording = kFalse;
@@ -671,6 +665,7 @@ void recordFrame(Game& game) {
     return;
   }
   s.recordcount = static_cast<int16_t>(s.recordcount + 1);
+  if (c.lblRecord != kNoControl) control(game.ui, c.lblRecord).caption = "REC " + std::to_string(s.recordcount);
   const auto file = gamePath(game.folders.user, "\\record\\record" + std::to_string(s.recordcount) + ".bmp");
   auto temp = file;
   temp += ".part";

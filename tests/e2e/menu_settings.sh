@@ -16,6 +16,8 @@ fi
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'if [[ -n ${pid:-} ]]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+# The game must open a real window on the virtual display, whatever the caller's driver.
+unset SDL_VIDEODRIVER
 export XDG_CONFIG_HOME=$work/config FIZZMARSH_USER_DIR=$work/user SDL_AUDIODRIVER=dummy
 settings=$XDG_CONFIG_HOME/fizzmarsh/settings.ini
 
@@ -47,7 +49,8 @@ rm -rf "$XDG_CONFIG_HOME" "$FIZZMARSH_USER_DIR"
 
 "$game" &
 pid=$!
-xdotool search --sync --onlyvisible --name Fizzmarsh >/dev/null
+timeout 60 xdotool search --sync --onlyvisible --name Fizzmarsh >/dev/null ||
+  { echo "the game's window did not appear"; exit 1; }
 click() {
   xdotool mousemove "$1" "$2"
   sleep 0.3
