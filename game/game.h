@@ -76,9 +76,8 @@ struct ScreensState {
   Flag built = kFalse;
   Host* host = nullptr;          // the host the screens' commands reach the window through
   int heldButtons = 0;           // mouse buttons down, as the events told
+  int canvasButtons = 0;         // of those, the ones pressed on the level (no control took them)
   int16_t playedFrom = 0;        // where the level being played came from: 0 none, 1 campaign, 2 player levels
-  Flag propertiesShown = kFalse;   // the Level Properties panel
-  Flag numericEntryShown = kFalse; // the one-line text-entry box
   Flag menuShownBefore = kFalse;   // the intro plays only on the first visit to the menu
   Flag completePanelShown = kFalse;
   Flag lastLevelPanelShown = kFalse;

@@ -55,7 +55,7 @@ struct SelectionState {
   Flag wireMode = kFalse;          // the wire tool
   Flag attachMode = kFalse;        // pick modes of the settings panels
   Flag syncMode = kFalse;
-  Flag nailMode = kFalse;
+  int16_t attachSub = 0;           // attachMode's command: 0 attach to a piston or arm, 1 add to a nail, 2 remove from one
   int16_t bandMode = 0;            // 0 none, 1 selecting, 2 deselecting
   LevelBox band;                   // the rubber band's corners while bandMode is not 0
   LevelBox groupbox;               // the group's box while multiselect is on

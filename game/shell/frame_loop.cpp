@@ -8,7 +8,11 @@
 #include "base/host.h"
 #include "campaign/completion.h"
 #include "campaign/tasks.h"
-#include "editor/editor_keys.h"
+#include "editor/group.h"
+#include "editor/history.h"
+#include "editor/palette.h"
+#include "editor/panel.h"
+#include "editor/properties.h"
 #include "editor/selection.h"
 #include "game.h"
 #include "machines/behaviour.h"
@@ -294,7 +298,7 @@ void readKeys(Frame& f) {
   loop.escapePressed = kFalse;
   // While a text box, an open menu or a dialog has the keyboard, the game's keys rest.
   if (gameKeysBlocked(game)) return;
-  if (!game.screens.propertiesShown && !game.screens.numericEntryShown && !host.minimised()) {
+  if (!levelPropertiesOpen(game) && !numericEntryOpen(game) && !host.minimised()) {
     if (host.keyDown(Key::Escape) && !loop.escapeSwallowed) {
       // In the play modes leaving takes 30 frames of holding Escape.
       if (isPlayMode(loop.mode)) loop.escapeheld += 1;
@@ -339,6 +343,8 @@ void readEditorKeys(Frame& f) {
 }
 
 void runSelection(Frame& f) { selectionStage(f.game, f.host, f.draw); }
+
+void runAutosave(Frame& f) { autosaveTick(f.game, f.host); }
 
 void countDownStatic(Frame& f) {
   RedrawState& r = f.game.redraw;
@@ -422,6 +428,7 @@ void runFrame(Game& game, Host& host, bool mayDraw) {
   readKeys(f);
   readEditorKeys(f);
   runSelection(f);
+  runAutosave(f);
   countDownStatic(f);
   runRecorder(f);
   chimeGoalReached(f);

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "campaign/progress.h"
 #include "campaign/tasks.h"
+#include "editor/mouse.h"
 #include "game.h"
 #include "shell/frame_loop.h"
 #include "shell/modes.h"
@@ -21,8 +22,8 @@ void resetPlayState(Game& game) {
   sel.selwire = -1;
   sel.multiselect = kFalse;
   sel.attachMode = kFalse;
-  sel.nailMode = kFalse;
-  game.editor.createtool.clear();
+  sel.attachSub = 0;
+  clearEditorSelection(game);
   game.loop.levelcomplete = kFalse;
   game.loop.completionPending = kFalse;
   game.screens.completePanelShown = kFalse;
@@ -35,7 +36,6 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
   setSpeed(game, 1);
   resetPlayState(game);
   game.campaign.completionInterval = 1;
-  game.screens.propertiesShown = kFalse;
   game.online.levelid.clear();
   LoopState& loop = game.loop;
   loop.playtimeMarked = kFalse;
@@ -73,7 +73,7 @@ LoadReport loadLevel(Game& game, const fs::path& path) {
 
 void newLevel(Game& game) {
   emptyLevel(game);
-  game.editor.createtool.clear();
+  game.editor.createItem.clear();
   prepareMode(game, false);
   placeNewLevelSpout(game);
   game.selection.selplatform = -1;

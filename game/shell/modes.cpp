@@ -103,7 +103,6 @@ void goToMenu(Game& game) {
   const ScreenControls& c = game.screens.c;
   for (const ControlId id : {c.menuBar, c.taskMenu, c.browser, c.pagedList}) hide(game, id);
   game.ui.openPopup = kNoControl;
-  game.screens.propertiesShown = kFalse;
   enterMenu(game);
   checkModeMenu(game);
   // The task last shown, within the tasks that exist; a stored value that is no number is 0.
@@ -138,7 +137,7 @@ void prepareMode(Game& game, bool keepStock) {
   invalidateStaticLayer(game, 2);
   rebuildCollisionGrid(game);  // the selection is gone: nothing moves with the mouse now
   resetLevel(game);
-  game.editor.createtool.clear();
+  game.editor.createItem.clear();
   stopAllSounds(game);
 }
 

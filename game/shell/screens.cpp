@@ -7,6 +7,11 @@
 #include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "campaign/tasks.h"
+#include "editor/history.h"
+#include "editor/mouse.h"
+#include "editor/palette.h"
+#include "editor/panel.h"
+#include "editor/properties.h"
 #include "game.h"
 #include "level/level.h"
 #include "level/map_file.h"
@@ -370,6 +375,7 @@ void buildMenuBar(Game& game) {
     };
     openFileDialog(game, hostOf(game), std::move(r));
   };
+  control(ui, c.mnuLevelProperties).onClick = [&game] { openLevelProperties(game, hostOf(game)); };
   control(ui, c.mnuMapEdit).onClick = [&game] { modeMapEdit(game); };
   control(ui, c.mnuGameEdit).onClick = [&game] { modeGameEdit(game); };
   control(ui, c.mnuGame).onClick = [&game] { modeGame(game); };
@@ -518,6 +524,9 @@ void buildScreens(Game& game, Host& host) {
   game.screens.c.pagedList = placeholderScreen(game, "pagedlist", "Player Levels");
   buildPlayControls(game);
   buildMenuBar(game);
+  buildPaletteControls(game);
+  buildPanelControls(game);
+  buildPropertiesControls(game, host);
   layoutWindow(game);
 }
 
@@ -593,7 +602,10 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
             break;
           }
       }
+      // The controls see the move first; the level sees it unless a control holds the press.
       uiMouseMove(game, host, e.x, e.y, sc.heldButtons);
+      if (game.ui.captured == kNoControl && !modalOpen(game.ui))
+        editorMouseMove(game, host, sc.canvasButtons, e.modifiers, e.x, e.y);
       loop.mousex = static_cast<float>(e.x);
       loop.mousey = static_cast<float>(e.y);
       break;
@@ -602,11 +614,20 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       loop.mousex = static_cast<float>(e.x);
       loop.mousey = static_cast<float>(e.y);
       // A press the controls take never reaches the level.
-      if (!uiMouseDown(game, host, e.x, e.y, e.button, e.modifiers)) loop.mousebutton = static_cast<int16_t>(e.button);
+      if (!uiMouseDown(game, host, e.x, e.y, e.button, e.modifiers)) {
+        sc.canvasButtons |= e.button;
+        loop.mousebutton = static_cast<int16_t>(e.button);
+        editorMouseDown(game, host, e.button, e.modifiers, e.x, e.y);
+      }
       break;
     case InputEvent::Type::MouseUp:
       sc.heldButtons &= ~e.button;
       uiMouseUp(game, host, e.x, e.y, e.button);
+      // The level hears the release of every press it heard.
+      if (sc.canvasButtons & e.button) {
+        sc.canvasButtons &= ~e.button;
+        editorMouseUp(game, host, e.button, e.modifiers, e.x, e.y);
+      }
       loop.mousebutton = 0;
       break;
     case InputEvent::Type::Wheel: uiWheel(game, e.x, e.y, e.wheel); break;
@@ -632,10 +653,12 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
           setVisible(game.ui, sc.c.options, false);
           closed = true;
         }
+        if (!closed) closed = editorEscape(game, host);
         if (closed) loop.escapeSwallowed = kTrue;
         break;
       }
-      uiKeyDown(game, host, e.text, e.modifiers);
+      if (!uiKeyDown(game, host, e.text, e.modifiers) && !gameKeysBlocked(game))
+        editorKeyDown(game, host, e.text, e.modifiers);
       break;
     }
     case InputEvent::Type::KeyUp:

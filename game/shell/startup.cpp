@@ -68,7 +68,7 @@ void startGame(Game& game, Host& host, SettingsStore& store, std::optional<uint6
   game.selection.selplatform = -1;
   game.selection.selwire = -1;
   game.selection.bandMode = 0;
-  game.editor.createtool.clear();
+  game.editor.createItem.clear();
   game.campaign.levelnumber = 0;
 
   if (seed) {

@@ -253,7 +253,7 @@ UiBox popupBox(const Ui& ui, ControlId id) {
 
 ControlId hitWithin(const Ui& ui, ControlId id, int x, int y) {
   const Control& c = control(ui, id);
-  if (!isShown(ui, id)) return kNoControl;
+  if (!isShown(ui, id) || c.passive) return kNoControl;
   for (auto it = c.children.rbegin(); it != c.children.rend(); ++it) {
     const ControlId hit = hitWithin(ui, *it, x, y);
     if (hit != kNoControl) return c.kind == ControlKind::Tile ? id : hit;

@@ -90,6 +90,10 @@ struct Control {
   bool highlighted = false;          // a button's highlighted copy is shown
   bool transparent = false;          // drawn by its owner, not by the toolkit (the HUD's
                                      // buttons), or a panel without a frame
+  bool passive = false;              // a named place only (a palette cell, a settings row):
+                                     // drawn by its owner, never takes the pointer, so
+                                     // presses reach the level under it; scripts and traces
+                                     // still find it by name
   std::optional<Rgb> colour;         // a button or picture with a colour is drawn as a box
                                      // of that colour (the colour chooser's swatches)
 

@@ -218,6 +218,7 @@ void drawControl(UiContext& game, ControlId id) {
   Surface& s = game.render.window;
   const Control& c = control(ui, id);
   const UiBox b = screenBox(ui, id);
+  if (c.passive) return;
   if (c.transparent && c.kind != ControlKind::Menu) {
     drawChildren(game, c);
     return;

@@ -1,0 +1,19 @@
+#include "editor/properties.h"
+
+#include "editor/editor_state.h"
+
+namespace fizz {
+
+void buildPropertiesControls(EditorContext&, Host&) {}
+void openNumericEntry(EditorContext&, Host&, std::string, int, int, int, int, int, std::string) {}
+bool numericEntryOpen(const EditorContext& game) { return !game.editor.entry.tag.empty(); }
+void commitNumericEntry(EditorContext&, Host&) {}
+void closeNumericEntry(EditorContext& game) { game.editor.entry.tag.clear(); }
+bool isNumber(std::string_view, NumberFlags) { return false; }
+void openLevelProperties(EditorContext&, Host&) {}
+void applyLevelProperties(EditorContext&, Host&) {}
+bool levelPropertiesOpen(const EditorContext&) { return false; }
+std::string cleanLevelText(std::string_view text) { return std::string(text); }
+std::string cleanCaption(std::string_view text) { return std::string(text); }
+
+}  // namespace fizz
