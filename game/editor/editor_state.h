@@ -32,6 +32,8 @@ struct EditorState {
   int16_t lastselwire = -1;      // the selected wire as last announced
   PointerShape pointer = PointerShape::Arrow;  // the pointer the editor last asked for
   int16_t lastPickModes = 0;     // wire/attach/sync tools as last seen by the frame loop
+  Flag developer = kFalse;       // the developer setting is 1: the group drag, the wire
+                                 // tool's bulk form and Shift+1's wire tool for a group
 
   PanelState panel;              // the settings panel of the selected object
   PaletteState palette;          // the create palette's layout

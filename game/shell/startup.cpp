@@ -34,6 +34,7 @@ void loadSettings(Game& game, const SettingsStore& store) {
   s.showfps = static_cast<int16_t>(store.getInt(kApp, kSection, "showfps", 0) != 0 ? 1 : 0);
   s.fullscreen = static_cast<int16_t>(store.getInt(kApp, kSection, "fullscreen", 1));
   s.velkorn = static_cast<int16_t>(store.getInt(kApp, kSection, "velkorn", 0) == 1 ? 1 : 0);
+  game.editor.developer = toFlag(s.velkorn == 1);
   // A volume that is not a number from 0 to 100 reads as full volume.
   const auto volume = [&store](const char* key) {
     const int v = store.getInt(kApp, kSection, key, 100);
