@@ -26,13 +26,6 @@ void forEachMember(const std::string& text, F f) {
   }
 }
 
-std::string memberPiece(int t) {
-  std::string piece(1, ',');
-  piece += std::to_string(t);
-  piece += ',';
-  return piece;
-}
-
 void playMotionSound(MachineContext& game, const char* name, double x, double y, int spread) {
   const double r = game.audio.rng.rnd();  // how loud: a choice for the ear only
   const int v = roundToInt(soundGain(game, x, y) * (80 + floorInt(r * spread)));
@@ -122,6 +115,21 @@ void endBinding(MachineContext& game, int t) {
 }
 
 }  // namespace
+
+std::string memberPiece(int t) {
+  std::string piece(1, ',');
+  piece += std::to_string(t);
+  piece += ',';
+  return piece;
+}
+
+std::vector<int> nailMembers(const std::string& text) {
+  std::vector<int> rows;
+  forEachMember(text, [&](int64_t j) {
+    if (j >= 0 && j < kPlatformRows) rows.push_back(static_cast<int>(j));
+  });
+  return rows;
+}
 
 void updateMotion(MachineContext& game, int i) {
   switch (game.level.platforms[i].kind) {

@@ -7,6 +7,7 @@
 // `hasattached`: drawn with the moving layer and swept as moving by the collision.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace fizz {
@@ -19,6 +20,11 @@ void nailMove(MachineContext& game, int j, double ddx, double ddy);
 // Fixes attachedto and a nail's member list of the freshly pasted row i. newIndex maps old
 // rows to their copies (-1 = not copied); marked[old] is set for every target kept.
 void remapAfterPaste(MachineContext& game, int i, const std::vector<int>& newIndex, std::vector<bool>& marked);
+
+// The rows in a nail's member list (",row," pieces), in order.
+std::vector<int> nailMembers(const std::string& text);
+// The ",row," piece that names row t in a nail's member list.
+std::string memberPiece(int t);
 
 // The binding commands of the settings panels: S is the object whose panel started the
 // command, T the object clicked next.
