@@ -98,4 +98,11 @@ std::string formatFloat(float v) {
   return std::string(buf, end);
 }
 
+std::string toLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 }  // namespace fizz

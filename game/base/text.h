@@ -16,6 +16,8 @@ bool startsWith(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);
 std::string_view trimSpaces(std::string_view s);
 bool equalsNoCase(std::string_view a, std::string_view b);
+// ASCII letters in lower case; every other byte as it is.
+std::string toLower(std::string_view s);
 
 // True when s is well-formed UTF-8.
 bool isValidUtf8(std::string_view s);

@@ -63,7 +63,7 @@ void removeObject(EditorContext& game, int row, bool refund) {
     if (q.attachedto == row) q.attachedto = -1;
     if (q.kind == Kind::Nail) {
       std::string& text = level.strings[r].text;
-      for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece)) text.erase(at, piece.size() - 1);
+      for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece)) text.erase(at, piece.size());
     }
   }
   if (game.selection.selplatform == row) game.selection.selplatform = -1;

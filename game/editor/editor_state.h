@@ -31,6 +31,10 @@ struct EditorState {
   Flag soundOnce = kFalse;       // the drag's "move" or "resize" sound has played
   int16_t lastselwire = -1;      // the selected wire as last announced
   PointerShape pointer = PointerShape::Arrow;  // the pointer the editor last asked for
+  int16_t newWire = -1;          // the wire the current press created, until the release
+  Flag sizeChanged = kFalse;     // the current drag changed a size or a vector
+  Flag gestureOpen = kFalse;     // a press in an edit mode opened a history step
+  Flag noBuildWarned = kFalse;   // a selected object touched a no-build zone last frame
   int16_t lastPickModes = 0;     // wire/attach/sync tools as last seen by the frame loop
   Flag developer = kFalse;       // the developer setting is 1: the group drag, the wire
                                  // tool's bulk form and Shift+1's wire tool for a group

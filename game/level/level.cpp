@@ -190,11 +190,28 @@ Platform& placeRow(Level& level, int row, Kind kind, float x, float y, float w, 
   return p;
 }
 
+int findFreePlatformRow(const Level& level) {
+  const int start = searchStart(level.highestplatform);
+  for (int i = start; i <= kPlatformAllocLast; ++i)
+    if (!level.platforms[i].inuse) return i;
+  for (int i = 0; i < start; ++i)  // rows freed below the search's start are found too
+    if (!level.platforms[i].inuse) return i;
+  return -1;
+}
+
+int findFreeWireRow(const Level& level) {
+  const int start = searchStart(level.highestwire);
+  for (int i = start; i <= kWireScanLast; ++i)
+    if (!level.wires[i].inuse) return i;
+  for (int i = 0; i < start; ++i)
+    if (!level.wires[i].inuse) return i;
+  return -1;
+}
+
 int createPlatform(LevelContext& game, float x, float y, float w, float h) {
   Level& level = game.level;
-  int i = searchStart(level.highestplatform);
-  while (i <= kPlatformAllocLast && level.platforms[i].inuse) ++i;
-  if (i > kPlatformAllocLast) i = kSpareRow;  // full: the spare row, which no scan visits
+  int i = findFreePlatformRow(level);
+  if (i < 0) i = kSpareRow;  // full: the spare row, which no scan visits
 
   Platform& p = placeRow(level, i, Kind::Solid, x, y, w, h);
   p.countstart = 30;
@@ -204,9 +221,8 @@ int createPlatform(LevelContext& game, float x, float y, float w, float h) {
 
 int createWire(LevelContext& game, float x, float y) {
   Level& level = game.level;
-  int i = searchStart(level.highestwire);
-  while (i <= kWireScanLast && level.wires[i].inuse) ++i;
-  if (i > kWireScanLast) i = kSpareRow;
+  int i = findFreeWireRow(level);
+  if (i < 0) i = kSpareRow;
   if (i > level.highestwire && i != kSpareRow) level.highestwire = static_cast<int16_t>(i);
 
   Wire& wire = level.wires[i];

@@ -212,6 +212,10 @@ Platform& placeRow(Level& level, int row, Kind kind, float x, float y, float w, 
 // row 4999 when the table is full); the player's own in play-edit. The caller rebuilds the
 // draw order and the collision grid.
 int createPlatform(LevelContext& game, float x, float y, float w, float h);
+// The row the next creation takes: the first free one from a little below the high-water
+// mark, wrapping round to the rows below it; -1 when the table is full.
+int findFreePlatformRow(const Level& level);
+int findFreeWireRow(const Level& level);
 int createWire(LevelContext& game, float x, float y);
 void clearLevel(Level& level);
 // A blank record in row i (and blank texts): nothing of what the row held survives.

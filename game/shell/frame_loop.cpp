@@ -337,9 +337,14 @@ void readKeys(Frame& f) {
 
 void readEditorKeys(Frame& f) {
   if (gameKeysBlocked(f.game)) return;
-  handleDuplicateKey(f.game, f.host);
-  handlePanelKeys(f.game, f.host);
-  handleLogicBoxKeys(f.game, f.host);
+  Game& game = f.game;
+  handleDuplicateKey(game, f.host);
+  handlePanelKeys(game, f.host);
+  // Ctrl with a digit retypes the selected logic box: one step of the history.
+  const bool retype = game.loop.mode == Mode::MapEdit && game.selection.selplatform >= 0 && f.host.keyDown(Key::Ctrl);
+  if (retype) beginGesture(game);
+  handleLogicBoxKeys(game, f.host);
+  if (retype) endGesture(game);
 }
 
 void runSelection(Frame& f) { selectionStage(f.game, f.host, f.draw); }
