@@ -294,6 +294,10 @@ void readKeys(Frame& f) {
   hold(Key::Alt, loop.althold);
   hold(Key::Ctrl, loop.ctrlhold);
   if (modifier) loop.speedkeyheld = kTrue;
+  // The digits just typed into the numeric entry are not speed keys.
+  int16_t& entryRest = game.editor.entry.speedKeyRest;
+  const bool speedKeysRest = entryRest > 0;
+  if (entryRest > 0) entryRest -= 1;
 
   loop.escapePressed = kFalse;
   // While a text box, an open menu or a dialog has the keyboard, the game's keys rest.
@@ -311,7 +315,7 @@ void readKeys(Frame& f) {
       loop.escapeheld = 0;
     }
 
-    if (loop.shifthold == 0 && loop.althold == 0 && loop.ctrlhold == 0) {
+    if (!speedKeysRest && loop.shifthold == 0 && loop.althold == 0 && loop.ctrlhold == 0) {
       int asked = -2;
       if (host.keyDown(Key::D1) || host.keyDown(Key::P)) asked = -1;
       if (host.keyDown(Key::D2)) asked = 0;

@@ -5,6 +5,7 @@
 #include "campaign/progress.h"
 #include "campaign/tasks.h"
 #include "editor/mouse.h"
+#include "editor/properties.h"
 #include "game.h"
 #include "shell/frame_loop.h"
 #include "shell/modes.h"
@@ -34,6 +35,8 @@ void resetPlayState(Game& game) {
 
 LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path) {
   setSpeed(game, 1);
+  closeLevelProperties(game);
+  closeNumericEntry(game);
   resetPlayState(game);
   game.campaign.completionInterval = 1;
   game.online.levelid.clear();

@@ -571,7 +571,9 @@ bool uiKeyDown(UiContext& game, Host& host, std::string_view key, uint8_t modifi
       fire(c.onCommit);
       return true;
     }
+    const std::string before = c.text;
     editText(c, host, key, modifiers);
+    if (at(game, ui.focus).text != before) fire(at(game, ui.focus).onChange, 0);
     return true;
   }
   if (ui.openPopup != kNoControl) return true;
@@ -593,7 +595,10 @@ bool uiKeyDown(UiContext& game, Host& host, std::string_view key, uint8_t modifi
 bool uiText(UiContext& game, std::string_view text) {
   Ui& ui = game.ui;
   if (keyboardFocus(ui) == kNoControl) return modalOpen(ui);
-  insertText(at(game, ui.focus), text);
+  Control& c = at(game, ui.focus);
+  const std::string before = c.text;
+  insertText(c, text);
+  if (c.text != before) fire(c.onChange, 0);
   return true;
 }
 

@@ -95,7 +95,8 @@ struct Control {
                                      // presses reach the level under it; scripts and traces
                                      // still find it by name
   std::optional<Rgb> colour;         // a button or picture with a colour is drawn as a box
-                                     // of that colour (the colour chooser's swatches)
+                                     // of that colour (the colour chooser's swatches); a
+                                     // text box's field is drawn in it
 
   // Values: check box 0/1, slider and scroll bar minValue..maxValue, list and drop-down
   // the chosen item (-1 none).
@@ -122,7 +123,8 @@ struct Control {
   std::function<void(int x, int y)> onDrag; // the pointer moved while the control holds the press
   std::function<void()> onRelease;        // the press the control took ended, wherever
   std::function<void()> onClick;          // buttons, tiles, menu items, check boxes (after the toggle)
-  std::function<void(int)> onChange;      // sliders, scroll bars, lists, drop-downs, check boxes
+  std::function<void(int)> onChange;      // sliders, scroll bars, lists, drop-downs, check boxes;
+                                          // text boxes (0) when typing or editing changed the text
   std::function<void()> onHover;          // the pointer came onto the control
   std::function<void()> onCommit;         // text box: Return; list: double press
   std::function<void()> onCancel;         // modal panel: Escape; text box: Escape

@@ -179,7 +179,9 @@ void drawListBox(Ui& ui, Surface& s, const Control& c, const UiBox& b) {
 }
 
 void drawTextBox(Ui& ui, Surface& s, const Control& c, const UiBox& b, bool focused) {
-  nineSlice(ui, s, uipic::kField, b, kField, focused ? rgb(60, 120, 200) : kEdge);
+  const Rgb edge = focused ? rgb(60, 120, 200) : kEdge;
+  if (c.colour) plainBox(s, b, *c.colour, edge);
+  else nineSlice(ui, s, uipic::kField, b, kField, edge);
   const int x0 = b.x + kTextBoxPadding;
   if (focused && c.caret != c.anchor) {
     const int a = std::min(c.caret, c.anchor), e = std::max(c.caret, c.anchor);
