@@ -323,6 +323,7 @@ void groupPress(EditorContext& game, float mx, float my, int x, int y) {
 void groupDragMove(EditorContext& game, Host& host, float mx, float my, int x, int y) {
   GroupState& g = game.editor.group;
   LevelBox& box = game.selection.groupbox;
+  if (!g.groupDrag) return;
   setEditorPointer(game, host, PointerShape::Move);
   if (std::fabs(x - g.lastX) < 10 && std::fabs(y - g.lastY) < 10) return;
   const float sx = snap(mx + g.grabX - box.x1);
