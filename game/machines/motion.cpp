@@ -167,20 +167,27 @@ void nailMove(MachineContext& game, int j, double ddx, double ddy) {
 void remapAfterPaste(MachineContext& game, int i, const std::vector<int>& newIndex, std::vector<bool>& marked) {
   Platform& p = game.level.platforms[i];
   const auto lookup = [&](int64_t old) { return old >= 0 && old < static_cast<int64_t>(newIndex.size()) ? newIndex[old] : -1; };
+  const auto mark = [&](int64_t old) {
+    if (old < static_cast<int64_t>(marked.size())) marked[old] = true;
+  };
   p.hasattached = kFalse;
   if (p.attachedto >= 0) {
     const int old = p.attachedto;
-    p.attachedto = static_cast<int16_t>(lookup(old));
-    if (old < static_cast<int>(marked.size())) marked[old] = true;
+    const int copy = lookup(old);
+    // A row that carried itself must not make a copy that does.
+    p.attachedto = static_cast<int16_t>(copy == i ? -1 : copy);
+    if (p.attachedto >= 0) mark(old);
   }
   if (p.kind == Kind::Nail) {
+    // Rebuilt in the form nailTo writes (",a,,b,"), so that the binding commands find
+    // every member by its piece.
     std::string rebuilt;
     std::string& members = game.level.strings[i].text;
     forEachMember(members, [&](int64_t old) {
       const int copy = lookup(old);
-      if (copy < 0) return;
-      rebuilt += std::to_string(copy) + ",";
-      if (old < static_cast<int64_t>(marked.size())) marked[old] = true;
+      if (copy < 0 || copy == i) return;
+      rebuilt += memberPiece(copy);
+      mark(old);
     });
     members = rebuilt;
   }

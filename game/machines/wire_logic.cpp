@@ -274,6 +274,8 @@ bool updateWireEnd(MachineContext& game, int w, int e) {
   }
   if (wire.ptflag[e] && !game.selection.multiselect) wire.ptflag[e] = 0;
   if ((wire.px[e] == -1 && wire.py[e] == -1) || wire.ptlink[e] < 0) return false;
+  // A code past the last wire's end 1 names nothing: the end counts as free.
+  if (wire.ptlink[e] >= kLinkWireEnd1 + kWireRows) return false;
 
   int16_t& link = wire.ptlink[e];
   const Tie tie = tieOf(link);
