@@ -5,6 +5,7 @@
 
 #include "base/paths.h"
 #include "base/text.h"
+#include "editor/properties.h"
 #include "level/level.h"
 #include "level/level_context.h"
 
@@ -66,9 +67,10 @@ std::string platLine(int i, const Platform& p, const PlatformStrings& t) {
   col(std::to_string(p.param));
   col(std::to_string(p.count));
   col(boolText(p.on));
-  col(t.options);
+  col(savedOptions(t.options));
   col(boolText(p.inactive));
-  col(replaceAll(t.text, ":", kColonEscape));
+  // A nail's text is its member list, rows and commas only; any other text is a caption.
+  col(replaceAll(p.kind == Kind::Nail ? t.text : cleanCaption(t.text), ":", kColonEscape));
   col(std::to_string(p.color));
   col(boolText(p.hasattached));
   return s;
@@ -421,13 +423,19 @@ LoadReport readLevelText(LevelContext& game, std::string_view text) {
   return report;
 }
 
-std::string levelText(LevelContext& game) {
+std::string savedOptions(std::string_view options) {
+  if (options.find("*^") == std::string_view::npos) return std::string(options);
+  std::string out = replaceAll(options, optionToken(Option::TrueInput), "");
+  return replaceAll(out, optionToken(Option::FalseInput), "");
+}
+
+std::string levelText(LevelContext& game, bool snapshot) {
   Level& level = game.level;
   const LevelInfo& info = level.info;
   std::vector<std::string> lines;
   lines.emplace_back("#info");
-  lines.push_back("name#" + info.name);
-  lines.push_back("author#" + info.author);
+  lines.push_back(std::string("name#") + cleanLevelText(info.name));
+  lines.push_back(std::string("author#") + cleanLevelText(info.author));
   lines.push_back("keepstate#" + std::to_string(info.keepstate));
   lines.push_back("difficulty#" + std::to_string(info.difficulty));
   lines.push_back("vx#" + formatFloat(static_cast<float>(info.viewx - game.view.drawwidth / 2.0)));
@@ -457,9 +465,11 @@ std::string levelText(LevelContext& game) {
   for (int i = 0; i <= kPlatformScanLast; ++i) {
     Platform& p = level.platforms[i];
     if (!p.inuse || p.playerplaced) continue;
-    p.countstart = p.count;
-    p.statestart = p.state;
-    p.onstart = p.on;
+    if (snapshot) {
+      p.countstart = p.count;
+      p.statestart = p.state;
+      p.onstart = p.on;
+    }
     lines.push_back(platLine(i, p, level.strings[i]));
   }
   lines.emplace_back("#wire");
@@ -476,8 +486,8 @@ std::string levelText(LevelContext& game) {
   return text;
 }
 
-bool writeLevel(LevelContext& game, const fs::path& path) {
-  return writeTextFile(path, levelText(game), true);
+bool writeLevel(LevelContext& game, const fs::path& path, bool snapshot) {
+  return writeTextFile(path, levelText(game, snapshot), true);
 }
 
 bool writeTextFile(const fs::path& path, std::string_view text, bool replace) {

@@ -39,12 +39,19 @@ std::optional<std::string> readMapFile(const std::filesystem::path& path, std::s
 // Clears the tables and the header to a fresh level's and reads the map text into them.
 LoadReport readLevelText(LevelContext& game, std::string_view text);
 
-// The current level as map text; also snapshots count/state/on into their restore values
-// for every row it writes, so a reset after saving returns to the saved state.
-std::string levelText(LevelContext& game);
+// The current level as map text; with snapshot (a save), also copies count/state/on into
+// their restore values for every row it writes, so a reset after saving returns to the saved
+// state. Titles, authors and captions are written cleaned of what would split or cut their
+// line, and options without the one-frame input tokens (savedOptions).
+std::string levelText(LevelContext& game, bool snapshot = true);
 // Writes the current level to path through a temporary file; false when it was not written
-// (the previous file, if any, is then untouched).
-bool writeLevel(LevelContext& game, const std::filesystem::path& path);
+// (the previous file, if any, is then untouched). A copy the game keeps for itself (the
+// autosave) passes snapshot false, so it changes nothing of the level.
+bool writeLevel(LevelContext& game, const std::filesystem::path& path, bool snapshot = true);
+
+// A row's options as a file keeps them: without "*^True" and "*^False", the inputs a logic
+// box received this frame, which would otherwise fire again on the first frame after a load.
+std::string savedOptions(std::string_view options);
 
 // Writes text followed by CR LF, replacing the file or appending to it. False on any error.
 bool writeTextFile(const std::filesystem::path& path, std::string_view text, bool replace);
