@@ -45,6 +45,10 @@ void noteMode(EditorContext& game) {
 
 // Only an edit in the map editor changes what the author's file holds: play-edit's rows
 // and stock are never saved.
+// How the editor writes a level: captions, titles and authors cleaned; without the snapshot
+// for the game's own copies, which must not change the level.
+WriteRules authorWriteRules(bool snapshot = true) { return WriteRules{snapshot, cleanCaption, cleanLevelText}; }
+
 void markEdited(EditorContext& game, Mode m) {
   if (m != Mode::MapEdit) return;
   HistoryState& h = game.editor.history;
@@ -437,7 +441,7 @@ void autosave(EditorContext& game, Host& host) {
   const auto file = autosavePath(game);
   // A background copy leaves the level's restore values alone: only the author's save
   // decides what a reset returns to.
-  if (ensureParentFolder(file) && writeLevel(game, file, false)) {
+  if (ensureParentFolder(file) && writeLevel(game, file, authorWriteRules(false))) {
     h.autosavePending = kFalse;
     h.autosaveClock = kFalse;
     return;
@@ -546,7 +550,7 @@ std::filesystem::path autosavePath(const EditorContext& game) {
 
 bool saveLevelFile(EditorContext& game, const std::filesystem::path& file) {
   std::error_code ec;
-  if (!ensureParentFolder(file) || !writeLevel(game, file)) {
+  if (!ensureParentFolder(file) || !writeLevel(game, file, authorWriteRules())) {
     const std::string why = std::filesystem::is_directory(file, ec) ? "it is a folder" : "the file cannot be written";
     showMessage(game, std::string("The map was not saved: ") + file.string() + " (" + why + ").");
     return false;

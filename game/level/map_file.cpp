@@ -5,7 +5,6 @@
 
 #include "base/paths.h"
 #include "base/text.h"
-#include "editor/properties.h"
 #include "level/level.h"
 #include "level/level_context.h"
 
@@ -43,7 +42,11 @@ void appendTriple(std::string& out, const std::array<int16_t, 3>& v) {
   for (int16_t n : v) out += std::to_string(n) + ",";
 }
 
-std::string platLine(int i, const Platform& p, const PlatformStrings& t) {
+std::string cleaned(std::string (*clean)(std::string_view), const std::string& text) {
+  return clean ? clean(text) : text;
+}
+
+std::string platLine(int i, const Platform& p, const PlatformStrings& t, const WriteRules& rules) {
   std::string s;
   auto col = [&s](std::string_view v) {
     s.append(v);
@@ -70,7 +73,7 @@ std::string platLine(int i, const Platform& p, const PlatformStrings& t) {
   col(savedOptions(t.options));
   col(boolText(p.inactive));
   // A nail's text is its member list, rows and commas only; any other text is a caption.
-  col(replaceAll(p.kind == Kind::Nail ? t.text : cleanCaption(t.text), ":", kColonEscape));
+  col(replaceAll(p.kind == Kind::Nail ? t.text : cleaned(rules.caption, t.text), ":", kColonEscape));
   col(std::to_string(p.color));
   col(boolText(p.hasattached));
   return s;
@@ -429,13 +432,13 @@ std::string savedOptions(std::string_view options) {
   return replaceAll(out, optionToken(Option::FalseInput), "");
 }
 
-std::string levelText(LevelContext& game, bool snapshot) {
+std::string levelText(LevelContext& game, const WriteRules& rules) {
   Level& level = game.level;
   const LevelInfo& info = level.info;
   std::vector<std::string> lines;
   lines.emplace_back("#info");
-  lines.push_back(std::string("name#") + cleanLevelText(info.name));
-  lines.push_back(std::string("author#") + cleanLevelText(info.author));
+  lines.push_back(std::string("name#") + cleaned(rules.title, info.name));
+  lines.push_back(std::string("author#") + cleaned(rules.title, info.author));
   lines.push_back("keepstate#" + std::to_string(info.keepstate));
   lines.push_back("difficulty#" + std::to_string(info.difficulty));
   lines.push_back("vx#" + formatFloat(static_cast<float>(info.viewx - game.view.drawwidth / 2.0)));
@@ -465,12 +468,12 @@ std::string levelText(LevelContext& game, bool snapshot) {
   for (int i = 0; i <= kPlatformScanLast; ++i) {
     Platform& p = level.platforms[i];
     if (!p.inuse || p.playerplaced) continue;
-    if (snapshot) {
+    if (rules.snapshot) {
       p.countstart = p.count;
       p.statestart = p.state;
       p.onstart = p.on;
     }
-    lines.push_back(platLine(i, p, level.strings[i]));
+    lines.push_back(platLine(i, p, level.strings[i], rules));
   }
   lines.emplace_back("#wire");
   for (int i = 0; i <= kWireScanLast; ++i) {
@@ -486,8 +489,8 @@ std::string levelText(LevelContext& game, bool snapshot) {
   return text;
 }
 
-bool writeLevel(LevelContext& game, const fs::path& path, bool snapshot) {
-  return writeTextFile(path, levelText(game, snapshot), true);
+bool writeLevel(LevelContext& game, const fs::path& path, const WriteRules& rules) {
+  return writeTextFile(path, levelText(game, rules), true);
 }
 
 bool writeTextFile(const fs::path& path, std::string_view text, bool replace) {

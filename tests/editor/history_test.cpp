@@ -463,7 +463,7 @@ TEST_F(MapWriter, AKeptCopyLeavesTheRestoreValuesAlone) {
   Platform& p = place(3, Kind::Button, 0, 0);
   p.count = 9;
   p.on = kTrue;
-  levelText(*game, false);
+  levelText(*game, WriteRules{false, cleanCaption, cleanLevelText});
   EXPECT_EQ(p.countstart, 0);
   EXPECT_EQ(p.onstart, kFalse);
   levelText(*game);
@@ -478,7 +478,7 @@ TEST_F(MapWriter, CaptionsTitlesAndAuthorsCannotSplitTheirLine) {
   place(1, Kind::Label, 0, 0).power = 12;
   game->level.strings[1].text = "Line$&!one\r\n#two:three";
   place(2, Kind::Spout, 50, 0);
-  const std::string text = levelText(*game);
+  const std::string text = levelText(*game, WriteRules{true, cleanCaption, cleanLevelText});
   const LoadReport report = loadLevelText(*game, text, dir / "x.physm");
   EXPECT_TRUE(report.skipped.empty()) << report.skipped.front();
   EXPECT_EQ(report.platformsRead, 2);
