@@ -317,6 +317,14 @@ TEST_F(History, StatusLineShowsTheSelectionInTheEditModesOnly) {
   EXPECT_GE(b.y + b.h, game->view.drawheight - 30);
   EXPECT_LE(b.y + b.h, game->view.drawheight);
   EXPECT_LE(b.x + b.w, game->view.drawwidth - 200) << "clear of the volume icons";
+  EXPECT_EQ(hitTest(game->ui, b.x + 5, b.y + b.h / 2), kNoControl) << "presses reach the level beneath";
+
+  addWire(1, 10, 20, 60, 25);
+  game->selection.selplatform = -1;
+  game->selection.selwire = 1;
+  game->selection.selend = 1;
+  turns(1);
+  EXPECT_EQ(statusLine(), "wire end   x 60   y 25");
   modeGame(*game);
   turns(1);
   EXPECT_FALSE(shown("lblStatus"));
