@@ -43,12 +43,12 @@ void noteMode(EditorContext& game) {
   h.lastMode = m;
 }
 
-// Only an edit in the map editor changes what the author's file holds: play-edit's rows
-// and stock are never saved.
 // How the editor writes a level: captions, titles and authors cleaned; without the snapshot
 // for the game's own copies, which must not change the level.
 WriteRules authorWriteRules(bool snapshot = true) { return WriteRules{snapshot, cleanCaption, cleanLevelText}; }
 
+// Only an edit in the map editor changes what the author's file holds: play-edit's rows
+// and stock are never saved.
 void markEdited(EditorContext& game, Mode m) {
   if (m != Mode::MapEdit) return;
   HistoryState& h = game.editor.history;
