@@ -42,7 +42,11 @@ void appendTriple(std::string& out, const std::array<int16_t, 3>& v) {
   for (int16_t n : v) out += std::to_string(n) + ",";
 }
 
-std::string platLine(int i, const Platform& p, const PlatformStrings& t) {
+std::string cleaned(std::string (*clean)(std::string_view), const std::string& text) {
+  return clean ? clean(text) : text;
+}
+
+std::string platLine(int i, const Platform& p, const PlatformStrings& t, const WriteRules& rules) {
   std::string s;
   auto col = [&s](std::string_view v) {
     s.append(v);
@@ -66,9 +70,10 @@ std::string platLine(int i, const Platform& p, const PlatformStrings& t) {
   col(std::to_string(p.param));
   col(std::to_string(p.count));
   col(boolText(p.on));
-  col(t.options);
+  col(savedOptions(t.options));
   col(boolText(p.inactive));
-  col(replaceAll(t.text, ":", kColonEscape));
+  // A nail's text is its member list, rows and commas only; any other text is a caption.
+  col(replaceAll(p.kind == Kind::Nail ? t.text : cleaned(rules.caption, t.text), ":", kColonEscape));
   col(std::to_string(p.color));
   col(boolText(p.hasattached));
   return s;
@@ -421,13 +426,19 @@ LoadReport readLevelText(LevelContext& game, std::string_view text) {
   return report;
 }
 
-std::string levelText(LevelContext& game) {
+std::string savedOptions(std::string_view options) {
+  if (options.find("*^") == std::string_view::npos) return std::string(options);
+  std::string out = replaceAll(options, optionToken(Option::TrueInput), "");
+  return replaceAll(out, optionToken(Option::FalseInput), "");
+}
+
+std::string levelText(LevelContext& game, const WriteRules& rules) {
   Level& level = game.level;
   const LevelInfo& info = level.info;
   std::vector<std::string> lines;
   lines.emplace_back("#info");
-  lines.push_back("name#" + info.name);
-  lines.push_back("author#" + info.author);
+  lines.push_back(std::string("name#") + cleaned(rules.title, info.name));
+  lines.push_back(std::string("author#") + cleaned(rules.title, info.author));
   lines.push_back("keepstate#" + std::to_string(info.keepstate));
   lines.push_back("difficulty#" + std::to_string(info.difficulty));
   lines.push_back("vx#" + formatFloat(static_cast<float>(info.viewx - game.view.drawwidth / 2.0)));
@@ -457,10 +468,12 @@ std::string levelText(LevelContext& game) {
   for (int i = 0; i <= kPlatformScanLast; ++i) {
     Platform& p = level.platforms[i];
     if (!p.inuse || p.playerplaced) continue;
-    p.countstart = p.count;
-    p.statestart = p.state;
-    p.onstart = p.on;
-    lines.push_back(platLine(i, p, level.strings[i]));
+    if (rules.snapshot) {
+      p.countstart = p.count;
+      p.statestart = p.state;
+      p.onstart = p.on;
+    }
+    lines.push_back(platLine(i, p, level.strings[i], rules));
   }
   lines.emplace_back("#wire");
   for (int i = 0; i <= kWireScanLast; ++i) {
@@ -476,8 +489,8 @@ std::string levelText(LevelContext& game) {
   return text;
 }
 
-bool writeLevel(LevelContext& game, const fs::path& path) {
-  return writeTextFile(path, levelText(game), true);
+bool writeLevel(LevelContext& game, const fs::path& path, const WriteRules& rules) {
+  return writeTextFile(path, levelText(game, rules), true);
 }
 
 bool writeTextFile(const fs::path& path, std::string_view text, bool replace) {

@@ -39,12 +39,26 @@ std::optional<std::string> readMapFile(const std::filesystem::path& path, std::s
 // Clears the tables and the header to a fresh level's and reads the map text into them.
 LoadReport readLevelText(LevelContext& game, std::string_view text);
 
-// The current level as map text; also snapshots count/state/on into their restore values
-// for every row it writes, so a reset after saving returns to the saved state.
-std::string levelText(LevelContext& game);
+// How a level is written. A save snapshots count/state/on into their restore values for
+// every row it writes, so a reset after saving returns to the saved state; a copy the game
+// keeps for itself (the autosave) changes nothing of the level. The cleaners, when given,
+// take out of a label's caption, the title and the author whatever would split or cut their
+// line; they are the editor's rules (cleanCaption, cleanLevelText in editor/properties.h),
+// which the editor and the shell pass in: this layer cannot name them.
+struct WriteRules {
+  bool snapshot = true;
+  std::string (*caption)(std::string_view) = nullptr;
+  std::string (*title)(std::string_view) = nullptr;  // the title and the author
+};
+// The current level as map text, options without the one-frame input tokens (savedOptions).
+std::string levelText(LevelContext& game, const WriteRules& rules = {});
 // Writes the current level to path through a temporary file; false when it was not written
 // (the previous file, if any, is then untouched).
-bool writeLevel(LevelContext& game, const std::filesystem::path& path);
+bool writeLevel(LevelContext& game, const std::filesystem::path& path, const WriteRules& rules = {});
+
+// A row's options as a file keeps them: without "*^True" and "*^False", the inputs a logic
+// box received this frame, which would otherwise fire again on the first frame after a load.
+std::string savedOptions(std::string_view options);
 
 // Writes text followed by CR LF, replacing the file or appending to it. False on any error.
 bool writeTextFile(const std::filesystem::path& path, std::string_view text, bool replace);

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "campaign/progress.h"
 #include "campaign/tasks.h"
+#include "editor/history.h"
 #include "editor/mouse.h"
 #include "editor/properties.h"
 #include "game.h"
@@ -59,6 +60,9 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
   stopAllSounds(game);
 
   LoadReport report = readLevelText(game, text);
+  // A new level: nothing to undo, nothing unsaved, and Ctrl+S writes back where it came from.
+  clearHistory(game);
+  game.editor.history.lastFile = path;
   rebuildLevelIndex(game);
   resetLevel(game);
   layoutWindow(game);
@@ -75,6 +79,8 @@ LoadReport loadLevel(Game& game, const fs::path& path) {
 }
 
 void newLevel(Game& game) {
+  clearHistory(game);
+  game.editor.history.lastFile.clear();
   emptyLevel(game);
   game.editor.createItem.clear();
   prepareMode(game, false);
@@ -84,11 +90,12 @@ void newLevel(Game& game) {
 
   if (game.loop.mode != Mode::MapEdit) return;
   const fs::path file = gamePath(game.folders.user, "\\levels\\newmap.physm");
-  if (ensureParentFolder(file) && writeTextFile(file, kNewMapTemplate, true)) {
-    if (loadLevel(game, file).ok) return;
+  if (!ensureParentFolder(file) || !writeTextFile(file, kNewMapTemplate, true) || !loadLevel(game, file).ok) {
+    // The user folder cannot take the file: start from the template all the same.
+    loadLevelText(game, kNewMapTemplate, file);
   }
-  // The user folder cannot take the file: start from the template all the same.
-  loadLevelText(game, kNewMapTemplate, file);
+  // newmap.physm is the game's own, rewritten by every New Map: the first Ctrl+S asks where.
+  game.editor.history.lastFile.clear();
 }
 
 }  // namespace fizz

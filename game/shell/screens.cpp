@@ -349,36 +349,49 @@ void buildMenuBar(Game& game) {
   Control& bar = control(ui, c.menuBar);
   bar.w = control(ui, c.mnuMode).x + control(ui, c.mnuMode).w + 4;
 
-  control(ui, c.mnuNewMap).onClick = [&game] { newLevel(game); };
-  control(ui, c.mnuSaveMap).onClick = [&game] {
+  // New Map and Load Map replace the level: unsaved edits are dropped only when the author
+  // says so. Save Map remembers the file for Ctrl+S.
+  control(ui, c.mnuNewMap).onClick = [&game] { confirmDiscard(game, [&game] { newLevel(game); }); };
+  const auto saveMap = [&game] {
     FileDialogRequest r;
     r.save = true;
     r.title = "Save Map";
     r.folder = gamePath(game.folders.user, "\\levels");
     ensureParentFolder(r.folder / "x");
-    r.name = game.campaign.mappath.filename().string();
+    const HistoryState& h = game.editor.history;
+    r.name = (h.lastFile.empty() ? game.campaign.mappath : h.lastFile).filename().string();
     r.onChosen = [&game](const std::filesystem::path& file) {
-      if (!writeLevel(game, file)) showMessage(game, "The map could not be saved as " + file.string() + ".");
-      else game.campaign.mappath = file;
+      if (saveLevelFile(game, file)) game.campaign.mappath = file;
     };
     openFileDialog(game, hostOf(game), std::move(r));
   };
+  control(ui, c.mnuSaveMap).onClick = saveMap;
+  game.editor.history.saveAs = saveMap;
   control(ui, c.mnuLoadMap).onClick = [&game] {
-    FileDialogRequest r;
-    r.title = "Load Map";
-    r.folder = gamePath(game.folders.user, "\\levels");
-    ensureParentFolder(r.folder / "x");
-    r.onChosen = [&game](const std::filesystem::path& file) {
-      const LoadReport report = loadLevel(game, file);
-      if (!report.ok) showMessage(game, "The map could not be loaded: " + report.error);
-      else modeMapEdit(game);
-    };
-    openFileDialog(game, hostOf(game), std::move(r));
+    confirmDiscard(game, [&game] {
+      FileDialogRequest r;
+      r.title = "Load Map";
+      r.folder = gamePath(game.folders.user, "\\levels");
+      ensureParentFolder(r.folder / "x");
+      r.onChosen = [&game](const std::filesystem::path& file) {
+        const LoadReport report = loadLevel(game, file);
+        if (!report.ok) showMessage(game, "The map could not be loaded: " + report.error);
+        else modeMapEdit(game);
+      };
+      openFileDialog(game, hostOf(game), std::move(r));
+    });
   };
   control(ui, c.mnuLevelProperties).onClick = [&game] { openLevelProperties(game, hostOf(game)); };
   control(ui, c.mnuMapEdit).onClick = [&game] { modeMapEdit(game); };
   control(ui, c.mnuGameEdit).onClick = [&game] { modeGameEdit(game); };
   control(ui, c.mnuGame).onClick = [&game] { modeGame(game); };
+
+  // The status line of the two edit modes: the selection's place and size, and short
+  // notices. Its holder has no size, so presses on the level beneath reach the level.
+  const ControlId status = addControl(ui, kNoControl, ControlKind::Panel, "status", 0, 0, 0, 0);
+  control(ui, status).transparent = true;
+  control(ui, status).visible = false;
+  game.editor.history.statusLabel = addControl(ui, status, ControlKind::Label, "lblStatus", 0, 0, 300, 16);
 }
 
 // Screens that later parts fill: a frame with a way back, so no screen is a dead end.
@@ -488,11 +501,20 @@ void enterMapEditor(Game& game) {
   setVisible(game.ui, game.screens.c.mainMenu, false);
   modeMapEdit(game);
   newLevel(game);
-  const auto kept = gamePath(game.folders.user, "\\levels\\mapedit.physm");
+  const auto kept = autosavePath(game);
   std::error_code ec;
   if (std::filesystem::exists(kept, ec)) {
     const LoadReport report = loadLevel(game, kept);
-    if (!report.ok) std::fprintf(stderr, "fizzmarsh: %s: %s\n", kept.c_str(), report.error.c_str());
+    if (!report.ok) {
+      std::fprintf(stderr, "fizzmarsh: %s: %s\n", kept.c_str(), report.error.c_str());
+      return;
+    }
+    // The kept copy is the game's, not a file the author chose, and may hold edits that no
+    // such file has: Ctrl+S asks where, and New Map and Load Map ask before dropping it.
+    HistoryState& h = game.editor.history;
+    h.lastFile.clear();
+    h.unsaved = kTrue;
+    showNotice(game, "Restored the map you were editing.");
   }
 }
 
