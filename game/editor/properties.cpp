@@ -5,7 +5,11 @@
 namespace fizz {
 
 void buildPropertiesControls(EditorContext&, Host&) {}
-void openNumericEntry(EditorContext&, Host&, std::string, int, int, int, int, int, std::string) {}
+// Until the entry box arrives, opening it only remembers what it is for.
+void openNumericEntry(EditorContext& game, Host&, std::string tag, int row, int, int, int, int, std::string) {
+  game.editor.entry.tag = std::move(tag);
+  game.editor.entry.row = row;
+}
 bool numericEntryOpen(const EditorContext& game) { return !game.editor.entry.tag.empty(); }
 void commitNumericEntry(EditorContext&, Host&) {}
 void closeNumericEntry(EditorContext& game) { game.editor.entry.tag.clear(); }
