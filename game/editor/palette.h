@@ -1,6 +1,24 @@
 // The create palette: the strip at the bottom left of the two edit modes listing the items
 // that may be created, with a live picture, a label and the stock left of each; the
 // category tabs of "mapedit"; and the stock bookkeeping of play-edit.
+//
+// The palette is drawn every drawn frame by drawEditorOverlay, and the drawing is what lays
+// it out: the panel's box, the first cell's corner, the item of each slot and the tabs are
+// stored as they are drawn, and the editor's press (palettePress) tests against them.
+// The panel's size follows the number of cells of the previous drawing, so it settles one
+// frame after the offered items change. Only the items drawn own slots: an entry of another
+// tab, or one without text (29, 30), holds none, so no press arms an item that is not shown.
+//
+// Cells sit 85 pixels apart in a row. When the next cell would pass the window's right edge
+// (or a row already holds 20 cells) the cells go on in a new row 70 pixels below; the rows
+// stack upward from the window's bottom, so the last row sits where a single row does and
+// the panel grows upward. A cell's hit area reaches 20 left, 70 right, 40 above and 60 below
+// its corner, and a cell takes a press before the cells after it, so where two cells' areas
+// overlap the earlier one wins and every cell still owns the area it is drawn on.
+//
+// The previews are drawn from the palette preview rows (Platform and Wire row 4998). A level
+// may hold objects in those rows too: each drawing keeps the rows aside and puts them back,
+// so the level's own rows are never lost.
 #pragma once
 
 #include <array>
@@ -14,18 +32,31 @@ struct LevelContext;
 struct EditorContext;
 class Host;
 
-constexpr int kPaletteSlots = 20;
+constexpr int kPaletteSlots = 20;               // cells in one row at most
+constexpr int kPaletteCells = kPaletteEntries;  // slots over every row
 constexpr int kPaletteTabs = 5;
+
+template <size_t N>
+constexpr std::array<int, N> noControls() {
+  std::array<int, N> ids{};
+  ids.fill(-1);
+  return ids;
+}
 
 struct PaletteState {
   int left = 20, top = 0, width = 0, height = 0;      // the panel
   float cellX = 0, cellY = 0;                         // the first cell's top-left corner
-  std::array<std::string, kPaletteSlots> slots;       // the item of each slot this drawing
+  int columns = kPaletteSlots;                        // cells per row in this drawing
+  std::array<std::string, kPaletteCells> slots;       // the item of each shown slot this drawing
+  std::array<int, kPaletteCells> slotEntry = noControls<kPaletteCells>();  // its palette entry, -1
   int tabLeft = 40, tabTop = 0;
   std::array<bool, kPaletteTabs> tabHasItems{};
   int lastSlot = -1;                                  // the last slot index used
-  std::array<int, kPaletteEntries> entryControls{};   // "pal0".."pal28", by palette index
-  std::array<int, kPaletteTabs> tabControls{};        // "palTabSolid".."palTabLogic"
+  bool shown = false;                                 // drawn in the last drawn frame
+  std::string previewTexture;                         // the previews' block texture, kept so
+                                                      // they do not flicker
+  std::array<int, kPaletteEntries> entryControls = noControls<kPaletteEntries>();  // "pal0".."pal28"
+  std::array<int, kPaletteTabs> tabControls = noControls<kPaletteTabs>();  // "palTabSolid".."palTabLogic"
 };
 
 // Makes the passive controls that name the palette's cells and tabs.
@@ -41,5 +72,8 @@ bool overPaletteTab(const EditorContext& game, int x, int y);
 void adjustStock(LevelContext& game, std::string_view kindText, int row, int delta);
 // The stock left of the entry named name (any case), -1 when none.
 int stockLeft(const LevelContext& game, std::string_view name);
+// The label a palette entry shows: the first part of a logic entry ("and" of
+// "and:LogicBox:*and", "buffer" for the buffer box), else the entry's text.
+std::string paletteLabel(std::string_view entryText);
 
 }  // namespace fizz

@@ -101,7 +101,7 @@ void updateBehaviour(MachineContext& game, int i) {
   const LoopState& loop = game.loop;
   Platform& p = game.level.platforms[i];
   if (loop.introcountdown > 0) return;
-  if (i != kPalettePreviewRow && (loop.speed < 0 || loop.levelcomplete || !p.inuse)) return;
+  if (loop.speed < 0 || loop.levelcomplete || !p.inuse) return;
   if (p.kind == Kind::Nail) {
     updateMotion(game, i);
     return;

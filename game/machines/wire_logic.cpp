@@ -334,7 +334,7 @@ void updateLogicBox(MachineContext& game, int i) {
 
 void updateWire(MachineContext& game, int w) {
   Wire& wire = game.level.wires[w];
-  if (w != kPalettePreviewRow && (game.loop.speed < 0 || game.loop.levelcomplete || !wire.inuse)) return;
+  if (game.loop.speed < 0 || game.loop.levelcomplete || !wire.inuse) return;
 
   if (wire.signal > 0) wire.signal = static_cast<int16_t>(std::max(0, roundToInt(wire.signal * 0.75 - 3)));
   if ((wire.signal > 0) != (wire.lastsignal > 0)) markWireRedraw(game, w);
