@@ -1,4 +1,5 @@
 #include "editor/history.h"
+#include "editor/write_rules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +46,6 @@ void noteMode(EditorContext& game) {
 
 // How the editor writes a level: captions, titles and authors cleaned; without the snapshot
 // for the game's own copies, which must not change the level.
-WriteRules authorWriteRules(bool snapshot = true) { return WriteRules{snapshot, cleanCaption, cleanLevelText}; }
 
 // Only an edit in the map editor changes what the author's file holds: play-edit's rows
 // and stock are never saved.

@@ -484,7 +484,8 @@ void editorMouseDown(EditorContext& game, Host& host, int button, uint8_t modifi
   }
   if (sel.selplatform >= 0 || sel.selwire >= 0) fillPanelRows(game);
 
-  if (button == kLeftButton)
+  // A left press on a shown row clicks; an object's own panel clicks as it takes the press.
+  if (button == kLeftButton && sel.selplatform < 0)
     for (int k = 0; k < kPanelRows; ++k)
       if (ed.panel.rows[static_cast<size_t>(k)].shown && overPanelRow(game, k)) sound(game, "mouse");
 

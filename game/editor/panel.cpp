@@ -654,7 +654,7 @@ void handlePanelKeys(EditorContext& game, Host& host) {
   if (game.loop.panelkeyrepeat > 0) return;
   if (sel < 0 && selectedWireOnly(game) < 0) return;
   fillPanelRows(game);
-  const int k = digit - 1;  // Shift+1 presses the first row
+  const int k = digit;  // Shift+1 presses row 1 (row 0 is the switch the mouse reaches easily)
   if (!isTrue(ps.rows[k].shown)) return;
   const int x = ps.left + ps.rowWidth / 2, y = ps.top + k * ps.rowHeight + ps.rowHeight / 2;
   game.loop.panelkeyrepeat = 10;

@@ -1,4 +1,5 @@
 #include "editor/properties.h"
+#include "editor/write_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -551,5 +552,7 @@ void closeLevelProperties(EditorContext& game) {
   showPanelMessage(game, "");
   setVisible(game.ui, game.editor.entry.frameLevel, false);
 }
+
+WriteRules authorWriteRules(bool snapshot) { return WriteRules{snapshot, cleanCaption, cleanLevelText}; }
 
 }  // namespace fizz

@@ -6,7 +6,7 @@
 #include "audio/sound_bank.h"
 #include "base/numeric.h"
 #include "base/paths.h"
-#include "editor/properties.h"
+#include "editor/write_rules.h"
 #include "campaign/tasks.h"
 #include "game.h"
 #include "shell/settings_store.h"
@@ -30,7 +30,7 @@ void clickSound(Game& game) { playSound(game, "mouse", 190, false, -1); }
 // The map editor's level is kept whenever the editor is left.
 void keepMapEditorLevel(Game& game) {
   const auto file = gamePath(game.folders.user, "\\levels\\mapedit.physm");
-  if (!ensureParentFolder(file) || !writeLevel(game, file, WriteRules{true, cleanCaption, cleanLevelText}))
+  if (!ensureParentFolder(file) || !writeLevel(game, file, authorWriteRules()))
     std::fprintf(stderr, "fizzmarsh: could not keep the map editor's level in %s\n", file.c_str());
 }
 

@@ -5,6 +5,7 @@
 
 #include "audio/sound_bank.h"
 #include "base/paths.h"
+#include "editor/write_rules.h"
 #include "game.h"
 #include "level/map_file.h"
 #include "render/static_layer.h"
@@ -86,7 +87,7 @@ void startGame(Game& game, Host& host, SettingsStore& store, std::optional<uint6
 bool closeWindow(Game& game) {
   game.loop.exitrequested = kTrue;
   const auto file = gamePath(game.folders.user, "\\lastmap.tmp");
-  if (ensureParentFolder(file) && writeLevel(game, file)) return true;
+  if (ensureParentFolder(file) && writeLevel(game, file, authorWriteRules())) return true;
   std::fprintf(stderr, "fizzmarsh: could not keep a copy of the level in %s\n", file.c_str());
   return false;
 }

@@ -299,9 +299,9 @@ TEST_F(EditorMouse, RemovingARowCutsEveryLinkToIt) {
 }
 
 TEST_F(EditorMouse, SelfAndCyclicBindingsAreRefused) {
-  const int a = place(Kind::Hydraulic, 100, 100, 10, 10);
-  const int b = place(Kind::Hydraulic, 200, 100, 10, 10);
-  const int nail = place(Kind::Nail, 300, 300, 10, 10);
+  const int a = place(Kind::Hydraulic, 700, 300, 10, 10);  // clear of b's settings panel
+  const int b = place(Kind::Hydraulic, 400, 300, 10, 10);
+  const int nail = place(Kind::Nail, 300, 500, 10, 10);
   EXPECT_TRUE(bindingWouldCycle(*game, a, a));
   EXPECT_TRUE(bindingWouldCycle(*game, nail, nail));
   attachTo(*game, a, b);  // a carries b
@@ -312,7 +312,7 @@ TEST_F(EditorMouse, SelfAndCyclicBindingsAreRefused) {
   game->selection.selplatform = static_cast<int16_t>(b);
   game->selection.attachMode = kTrue;
   game->selection.attachSub = 0;
-  click(wx(105), wy(105));
+  click(wx(705), wy(305));
   EXPECT_EQ(row(b).attachedto, -1);
   EXPECT_EQ(row(a).attachedto, b);
   EXPECT_FALSE(game->selection.attachMode);

@@ -756,7 +756,7 @@ class PanelKeysTest : public PanelTest {
 
 TEST_F(PanelKeysTest, PanelShiftDigitPressesItsRowOnce) {
   Platform& conveyor = select(3, Kind::Conveyor);
-  keys(Key::D2, true);
+  keys(Key::D1, true);  // row 1: " Clockwise"
   handlePanelKeys(*game, *host);
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_EQ(presses[0].first, panel().left + panel().rowWidth / 2);
@@ -770,25 +770,26 @@ TEST_F(PanelKeysTest, PanelShiftDigitPressesItsRowOnce) {
   EXPECT_EQ(game->loop.panelkeyrepeat, 10);
 
   // Released for 9 frames: still locked.
-  keys(Key::D2, false);
+  keys(Key::D1, false);
   for (int i = 0; i < 9; ++i) handlePanelKeys(*game, *host);
-  keys(Key::D2, true);
+  keys(Key::D1, true);
   handlePanelKeys(*game, *host);
   EXPECT_EQ(presses.size(), 1u);
-  keys(Key::D2, false);
+  keys(Key::D1, false);
   handlePanelKeys(*game, *host);
   EXPECT_EQ(game->loop.panelkeyrepeat, 0);
-  keys(Key::D2, true);
+  keys(Key::D1, true);
   handlePanelKeys(*game, *host);
   EXPECT_EQ(presses.size(), 2u);
   EXPECT_FALSE(hasOption(conveyor, Option::Clockwise));
 
-  // Shift+1 presses the first row.
-  keys(Key::D2, false);
+  // Shift+2 presses row 2, the speed slider, at its middle.
+  keys(Key::D1, false);
   for (int i = 0; i < 10; ++i) handlePanelKeys(*game, *host);
-  keys(Key::D1, true);
+  keys(Key::D2, true);
   handlePanelKeys(*game, *host);
-  EXPECT_EQ(conveyor.inactive, kTrue);
+  EXPECT_EQ(conveyor.power, 150);
+  EXPECT_EQ(conveyor.inactive, kFalse);
 }
 
 TEST_F(PanelKeysTest, PanelShiftDigitNeedsShiftAShownRowAndASelection) {
@@ -796,7 +797,7 @@ TEST_F(PanelKeysTest, PanelShiftDigitNeedsShiftAShownRowAndASelection) {
   hold(Key::D1, true);  // without Shift
   handlePanelKeys(*game, *host);
   hold(Key::D1, false);
-  keys(Key::D5, true);  // row 4 is hidden: no press, no lock
+  keys(Key::D5, true);  // row 5 is hidden: no press, no lock
   handlePanelKeys(*game, *host);
   EXPECT_TRUE(presses.empty());
   EXPECT_EQ(game->loop.panelkeyrepeat, 0);
@@ -810,10 +811,10 @@ TEST_F(PanelKeysTest, PanelShiftDigitNeedsShiftAShownRowAndASelection) {
 
 TEST_F(PanelKeysTest, PanelShiftDigitThroughTheFrameLoop) {
   Platform& fan = select(3, Kind::Fan);
-  keys(Key::D1, true);
+  keys(Key::D1, true);  // row 1: the power slider, pressed at its middle
   turns(1);
   EXPECT_EQ(presses.size(), 1u);
-  EXPECT_EQ(fan.inactive, kTrue);
+  EXPECT_EQ(fan.power, 150);
   turns(3);
   EXPECT_EQ(presses.size(), 1u);
 }

@@ -23,6 +23,7 @@
 #include "input_script.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "editor/write_rules.h"
 #include "game.h"
 #include "shell/level_commands.h"
 #include "render/sprites.h"
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
     }
   }
   if (picture && !pictured) return fail("the level was complete before frame " + std::to_string(o.at) + ": no picture");
-  if (!o.save.empty() && !fizz::writeLevel(*game, o.save)) return fail("cannot write the level " + o.save);
+  if (!o.save.empty() && !fizz::writeLevel(*game, o.save, fizz::authorWriteRules())) return fail("cannot write the level " + o.save);
   std::puts(fizz::summaryJson(*game, completed, frame).c_str());
   return 0;
 }
