@@ -1,5 +1,6 @@
 // The editor's mouse through the window's events: creation, snapping, the drag modes,
 // picking, wires, and the faults of removal, allocation and binding.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,46 @@ TEST_F(EditorMouse, EscapeEndsTheArmedItemBeforeItCountsTowardLeaving) {
   key("Escape");
   EXPECT_TRUE(game->editor.createItem.empty());
   EXPECT_EQ(game->loop.escapeheld, 0);
+}
+
+}  // namespace
+}  // namespace fizz::test
+
+namespace fizz::test {
+namespace {
+
+// Every kind of gesture of the mouse is one step of the history: undone, the tables are as
+// they were before it; redone, as they were after.
+TEST_F(EditorMouse, EachMouseGestureIsOneUndoStep) {
+  const int b = place(Kind::Fan, 400, 300, 10, 10);
+  int made = -1;
+  struct Gesture {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Gesture gestures[] = {
+      {"create", [&] { arm("solid"), drag(wx(600), wy(300), wx(640), wy(330)), made = sel(); }},
+      {"move", [&] { drag(wx(610), wy(310), wx(700), wy(400)); }},  // to (690, 390), 40 x 30
+      {"resize", [&] {
+         game->selection.selplatform = static_cast<int16_t>(made);
+         drag(wx(735), wy(425), wx(775), wy(445));
+       }},
+      {"vector", [&] {
+         game->selection.selplatform = static_cast<int16_t>(b);
+         drag(wx(405), wy(305), wx(455), wy(305));
+       }},
+      {"wire", [&] { arm("wire"), drag(wx(100), wy(100), wx(150), wy(150)); }},
+  };
+  for (const Gesture& g : gestures) {
+    const uint64_t before = hash();
+    g.act();
+    const uint64_t after = hash();
+    ASSERT_NE(before, after) << g.what;
+    key("Z", kCtrlHeld);
+    EXPECT_EQ(hash(), before) << g.what;
+    key("Y", kCtrlHeld);
+    EXPECT_EQ(hash(), after) << g.what;
+  }
 }
 
 }  // namespace
