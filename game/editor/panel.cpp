@@ -19,7 +19,7 @@ namespace fizz {
 
 namespace {
 
-// The row picture's size when it is missing (Part 3.4: 122 x 78, three 26-pixel bands).
+// The row picture's size when it is missing (122 x 78: three 26-pixel bands).
 constexpr int kDefaultRowWidth = 122;
 constexpr int kDefaultRowHeight = 26;
 constexpr int kSliderRange = 300;
@@ -145,7 +145,7 @@ void setRow(PanelState& ps, int k, const char* widget, std::string label, float 
   r.value = value;
 }
 
-// The rows of the selected object sel, by the table of Part 3.4.
+// The rows of the selected object sel, by its kind.
 void writeObjectRows(EditorContext& game, int sel) {
   PanelState& ps = game.editor.panel;
   const Level& level = game.level;

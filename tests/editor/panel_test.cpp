@@ -1,4 +1,4 @@
-// The settings panel (Part 3.4): the rows of every kind, their press and drag actions, the
+// The settings panel: the rows of every kind, their press and drag actions, the
 // placement, the hover, the Shift+digit keys and the drawing.
 #include "editor/panel.h"
 
@@ -560,7 +560,7 @@ TEST_F(PanelTest, PanelPressWithAnyButtonActsButOnlyTheLeftClicks) {
 }
 
 TEST_F(PanelTest, PanelEntryRowsTakeThePressWithoutChangingTheObject) {
-  // The entry box itself is Part 4.2's; here only that the press is taken and nothing else
+  // The entry box itself is the numeric entry's; here only that the press is taken and nothing else
   // changes.
   for (const auto& [kind, options, row] :
        std::vector<std::tuple<Kind, const char*, int>>{{Kind::Button, "", 0},
