@@ -82,6 +82,37 @@ TEST_F(EditorMouse, CreatedItemsTakeTheirKindOptionsAndSizes) {
   }
 }
 
+// Every entry of the palette, armed by its cell and created with a click: a known kind
+// (never an unknown one), the fixed-size kinds 10 x 10 and logic boxes by their type.
+TEST_F(EditorMouse, EveryPaletteEntryCreatesItsKind) {
+  const Kind expected[] = {
+      Kind::Solid, Kind::Ice, Kind::Trampoline, Kind::Conveyor, Kind::Push, Kind::Attract, Kind::Repel,
+      Kind::Fan, Kind::Boost, Kind::Sludge, Kind::Water, Kind::Button, Kind::Spout, Kind::InArea,
+      Kind::Hydraulic, Kind::CircleHydraulic, Kind(), Kind::Label, Kind::NoBuild, Kind::Nail,
+      Kind::LogicBox, Kind::LogicBox, Kind::LogicBox, Kind::LogicBox, Kind::LogicBox, Kind::LogicBox,
+      Kind::LogicBox, Kind::LogicBox, Kind::LogicBox};
+  const char* logicType[] = {"", "*and", "*or", "*xr", "*timer", "*counter", "*buffer", "*pushbutton", "*goal"};
+  for (int k = 0; k < 29; ++k) {
+    const std::string item = toLower(game->level.info.paletteText[k]);
+    if (item == "wire") continue;  // a wire is no object
+    emptyTables();
+    arm(item);
+    click(wx(500), wy(300));
+    ASSERT_GE(sel(), 0) << item;
+    const Platform& p = row(sel());
+    EXPECT_EQ(p.kind, expected[k]) << item;
+    EXPECT_TRUE(p.inuse) << item;
+    if (p.kind == Kind::LogicBox) {
+      const std::string type = logicType[k - 20];
+      EXPECT_EQ(game->level.strings[sel()].options, type) << item;
+      EXPECT_EQ(p.w, type == "*goal" || type == "*pushbutton" ? 30 : 61) << item;
+    } else {
+      EXPECT_EQ(p.w, 10) << item;
+      EXPECT_EQ(p.h, 10) << item;
+    }
+  }
+}
+
 TEST_F(EditorMouse, AFanDraggedRightAfterCreationGetsItsVector) {
   arm("fan");
   down(wx(103), wy(103));
