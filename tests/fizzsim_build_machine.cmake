@@ -36,3 +36,12 @@ file(READ ${OUT}/again.physm again)
 if(NOT again STREQUAL saved)
   message(FATAL_ERROR "the level changed on a load and a save:\n${saved}\n${again}")
 endif()
+execute_process(COMMAND ${FIZZSIM} ${OUT}/machine.physm --mode mapedit --frames 30
+                  --input ${DATA}/scripts/play_machine.txt
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fizzsim could not play the level (${rc}): ${err}")
+endif()
+if(NOT out MATCHES "\"entities\":1,[^\n]*\"mode\":\"game\"")
+  message(FATAL_ERROR "the player's block was not placed and finalized:\n${out}")
+endif()
