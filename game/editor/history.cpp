@@ -375,13 +375,24 @@ std::string statusText(const EditorContext& game) {
   const SelectionState& sel = game.selection;
   if (sel.selplatform >= 0 && sel.selplatform < kPlatformRows && level.platforms[sel.selplatform].inuse) {
     const Platform& p = level.platforms[sel.selplatform];
-    return std::string("x ") + formatFloat(p.x) + "   y " + formatFloat(p.y) + "   w " + formatFloat(p.w) + "   h " +
-           formatFloat(p.h);
+    std::string line = "x ";
+    line += formatFloat(p.x);
+    line += "   y ";
+    line += formatFloat(p.y);
+    line += "   w ";
+    line += formatFloat(p.w);
+    line += "   h ";
+    line += formatFloat(p.h);
+    return line;
   }
   if (sel.selwire >= 0 && sel.selwire < kWireRows && level.wires[sel.selwire].inuse && sel.selend >= 0 &&
       sel.selend < kWirePoints) {
     const Wire& w = level.wires[sel.selwire];
-    return std::string("wire end   x ") + formatFloat(w.px[sel.selend]) + "   y " + formatFloat(w.py[sel.selend]);
+    std::string line = "wire end   x ";
+    line += formatFloat(w.px[sel.selend]);
+    line += "   y ";
+    line += formatFloat(w.py[sel.selend]);
+    return line;
   }
   return {};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
 
 #include "audio/sound_bank.h"
 #include "base/text.h"
@@ -253,7 +255,8 @@ void drawLabelAndCount(EditorContext& game, std::string_view label, int32_t left
   const int lx = x + 25 - s.textWidth(label, kTextSize) / 2;
   s.drawText(lx + 1, base - 55 + 1, label, grey(200), kTextSize);
   s.drawText(lx, base - 55, label, grey(50), kTextSize);
-  const std::string count = std::string("x") + std::to_string(left);
+  std::string count = "x";
+  count += std::to_string(left);
   const int tw = s.textWidth(count, kTextSize);
   s.drawText(x + 49 - tw, base - 75, count, grey(200), kTextSize);
   s.drawText(x + 48 - tw, base - 76, count, grey(50), kTextSize);
@@ -330,8 +333,10 @@ void buildPaletteControls(EditorContext& game) {
   Ui& ui = game.ui;
   PaletteState& pal = game.editor.palette;
   for (int k = 0; k < kPaletteOffered; ++k) {
-    const ControlId id = addControl(ui, kNoControl, ControlKind::Label, std::string("pal") + std::to_string(k), 0, 0, 57,
-                                    45, paletteLabel(game.level.info.paletteText[k]));
+    std::string name = "pal";
+    name += std::to_string(k);
+    const ControlId id =
+        addControl(ui, kNoControl, ControlKind::Label, std::move(name), 0, 0, 57, 45, paletteLabel(game.level.info.paletteText[k]));
     control(ui, id).passive = true;
     control(ui, id).visible = false;
     pal.entryControls[k] = id;
@@ -431,7 +436,9 @@ bool palettePress(EditorContext& game, Host& host, int button, int x, int y) {
       for (int e = 0; e < kPaletteEntries && entry < 0; ++e)
         if (equalsNoCase(info.paletteText[e], name)) entry = e;
       const std::string amount = entry >= 0 ? std::to_string(info.amt[entry]) : std::string("0");
-      openNumericEntry(game, host, std::string("amount*") + std::to_string(entry), -1, x1 - 15, y1 + 6, 85, 12, amount);
+      std::string tag = "amount*";
+      tag += std::to_string(entry);
+      openNumericEntry(game, host, std::move(tag), -1, x1 - 15, y1 + 6, 85, 12, amount);
       game.editor.dragMode = -1;
     }
   }
