@@ -1,7 +1,6 @@
 #include "editor/palette.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -29,12 +28,6 @@ constexpr std::array<std::string_view, kPaletteTabs> kTabControlNames = {"palTab
 
 // Type words of the logic boxes, in the order a removed box is matched by.
 constexpr std::string_view kLogicTypeWords[] = {"*and", "*or", "*xr", "*counter", "*timer", "*goal", "*buffer", "*pushbutton"};
-
-std::string lowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 Rgb grey(int g) { return rgb(g, g, g); }
 
@@ -85,7 +78,7 @@ bool entryShown(const EditorContext& game, int k) {
   if (info.paletteText[k].empty()) return false;
   if (game.loop.mode == Mode::GameEdit) return info.amt[k] >= 1;
   const int tab = game.editor.category;
-  return tab >= 0 && tab < kPaletteTabs && info.paletteCategory[k] == lowerCase(kTabNames[tab]);
+  return tab >= 0 && tab < kPaletteTabs && info.paletteCategory[k] == toLower(kTabNames[tab]);
 }
 
 // The panel's box in window pixels from the previous drawing's last slot; the width grows
@@ -197,7 +190,7 @@ void drawObjectPreview(EditorContext& game, const ItemParts& item, int x, int y)
   level.strings[i].texture = game.editor.palette.previewTexture;
   Platform& p = level.platforms[i];
   p.inuse = kTrue;
-  p.kind = kindFromName(lowerCase(item.kind));
+  p.kind = kindFromName(toLower(item.kind));
   setOptions(level, i, item.options);
   p.x = static_cast<float>(x - info.viewx);
   p.y = static_cast<float>(y - info.viewy);
@@ -272,11 +265,11 @@ int drawItems(EditorContext& game, const CellLayout& cells) {
     if (name.empty()) continue;
     if (game.loop.mode == Mode::GameEdit && info.amt[k] < 1) continue;
     for (int t = 0; t < kPaletteTabs; ++t)
-      if (info.paletteCategory[k] == lowerCase(kTabNames[t])) pal.tabHasItems[t] = true;
+      if (info.paletteCategory[k] == toLower(kTabNames[t])) pal.tabHasItems[t] = true;
     if (!entryShown(game, k)) continue;
     s += 1;
     const ItemParts item = splitItem(name);
-    const bool isWire = lowerCase(item.kind) == "wire";
+    const bool isWire = toLower(item.kind) == "wire";
     pal.slots[s] = isWire ? std::string("wire") : name;
     pal.slotEntry[s] = k;
     const int x = cells.left(s), base = cells.base(s);
@@ -287,7 +280,7 @@ int drawItems(EditorContext& game, const CellLayout& cells) {
     if (isWire) {
       drawWirePreview(game, x, base - 80);
     } else {
-      if (game.editor.createItem == lowerCase(name))
+      if (game.editor.createItem == toLower(name))
         game.render.window.box(x - 2, base - 82, x + 53, base - 57, rgb(0, 0, 0), Pen{2});
       drawObjectPreview(game, item, x, base - 80);
     }
@@ -418,7 +411,7 @@ bool palettePress(EditorContext& game, Host& host, int button, int x, int y) {
     const int x1 = floorInt(pal.cellX) + kCellPitch * (k % pal.columns);
     const int y1 = floorInt(pal.cellY) + kRowPitch * (k / pal.columns);
     if (x < x1 - 20 || x > x1 + 70 || y < y1 - 40 || y > y1 + 60) continue;
-    const std::string item = lowerCase(name);
+    const std::string item = toLower(name);
     if (button != kRightButton) {
       if (item == game.editor.createItem) {
         game.editor.createItem.clear();
@@ -459,7 +452,7 @@ void adjustStock(LevelContext& game, std::string_view kindText, int row, int del
     const std::string& text = info.paletteText[k];
     if (text.empty()) continue;
     const ItemParts item = splitItem(text);
-    const bool matches = item.logic && row >= 0 ? kindText == lowerCase(item.kind) && typeWord == item.options
+    const bool matches = item.logic && row >= 0 ? kindText == toLower(item.kind) && typeWord == item.options
                                                 : equalsNoCase(text, kindText);
     if (!matches) continue;
     info.amtleft[k] += delta;

@@ -1,7 +1,6 @@
 #include "editor/panel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "audio/sound_bank.h"
@@ -407,12 +406,6 @@ Snapshot snapshot(const EditorContext& game, int sel) {
 
 // ---- drawing ----
 
-std::string lowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Plain shapes for a row whose picture is missing: the band's look without the artwork.
 void drawPlainRow(Surface& s, int left, int top, int w, int h, const PanelRow& r, int fill) {
   const Rgb face = isTrue(r.hovered) ? rgb(235, 235, 250) : rgb(225, 225, 225);
@@ -618,7 +611,7 @@ void drawPanel(EditorContext& game) {
     if (r.widget == kCheck && r.value == 1.0f) {
       s.box(left + 12, top + 11, left + 15, top + 14, hovered ? kTickHover : kTickColour, Pen{5});
     }
-    s.drawText(left + 30, top + 5, lowerCase(r.label), hovered ? kTextHover : kTextColour, kTextSize);
+    s.drawText(left + 30, top + 5, toLower(r.label), hovered ? kTextHover : kTextColour, kTextSize);
   }
   drawBorder(s, sp.panelBorder, ps.left, ps.top, w, h * (highest + 1));
 }
