@@ -11,10 +11,6 @@
 
 namespace fizz {
 
-namespace {
-
-// The palette's name of what row r stands for: its kind, or for a logic box the kind with
-// its type found by the stock's own matching.
 std::string stockKind(const Level& level, int r) {
   const Platform& p = level.platforms[r];
   return p.kind == Kind::Unknown ? level.strings[r].kindtext : std::string(kindName(p.kind));
@@ -32,8 +28,6 @@ bool isHeld(const Level& level, int t) {
   }
   return false;
 }
-
-}  // namespace
 
 void removeObject(EditorContext& game, int row, bool refund) {
   if (row < 0 || row >= kPlatformRows) return;

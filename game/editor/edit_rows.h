@@ -2,8 +2,17 @@
 // (Delete, a band delete, a player's object left on a no-build zone, undoing a creation).
 #pragma once
 
+#include <string>
+
 namespace fizz {
 struct EditorContext;
+struct Level;
+
+// The palette's name of what row r stands for: its kind (the kind text of a kind the game
+// does not know); a logic box's type is found by the stock's own matching (adjustStock).
+std::string stockKind(const Level& level, int r);
+// A row carries or holds t: t is `hasattached` exactly while one does.
+bool isHeld(const Level& level, int t);
 
 // Frees Platform row `row`: every wire end tied to it (either port) is freed, every object
 // that carries it lets go, it leaves every nail's member list, `hasattached` is recomputed

@@ -438,9 +438,7 @@ bool palettePress(EditorContext& game, Host& host, int button, int x, int y) {
   return true;
 }
 
-void adjustStock(LevelContext& game, std::string_view kindText, int row, int delta) {
-  Level& level = game.level;
-  LevelInfo& info = level.info;
+int stockEntry(const LevelInfo& info, const Level& level, std::string_view kindText, int row) {
   std::string_view typeWord;
   if (row >= 0 && row < kPlatformRows && level.platforms[row].inuse && level.platforms[row].kind == Kind::LogicBox)
     for (const std::string_view word : kLogicTypeWords)
@@ -454,10 +452,14 @@ void adjustStock(LevelContext& game, std::string_view kindText, int row, int del
     const ItemParts item = splitItem(text);
     const bool matches = item.logic && row >= 0 ? kindText == toLower(item.kind) && typeWord == item.options
                                                 : equalsNoCase(text, kindText);
-    if (!matches) continue;
-    info.amtleft[k] += delta;
-    return;
+    if (matches) return k;
   }
+  return -1;
+}
+
+void adjustStock(LevelContext& game, std::string_view kindText, int row, int delta) {
+  const int k = stockEntry(game.level.info, game.level, kindText, row);
+  if (k >= 0) game.level.info.amtleft[k] += delta;
 }
 
 int stockLeft(const LevelContext& game, std::string_view name) {

@@ -29,6 +29,8 @@
 
 namespace fizz {
 struct LevelContext;
+struct LevelInfo;
+struct Level;
 struct EditorContext;
 class Host;
 
@@ -68,6 +70,9 @@ void drawEditorOverlay(EditorContext& game);
 bool palettePress(EditorContext& game, Host& host, int button, int x, int y);
 // The pointer is over a category tab ("mapedit").
 bool overPaletteTab(const EditorContext& game, int x, int y);
+// The entry of info's palette whose stock an object of `level` stands for (row -1: by item
+// name), -1 when none.
+int stockEntry(const LevelInfo& info, const Level& level, std::string_view kindText, int row);
 // Adds delta to the stock of the entry that an object stands for (row -1: by item name).
 void adjustStock(LevelContext& game, std::string_view kindText, int row, int delta);
 // The stock left of the entry named name (any case), -1 when none.

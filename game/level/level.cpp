@@ -318,4 +318,34 @@ void resetPalette(LevelInfo& info) {
   }
 }
 
+std::vector<std::string> goalProblems(const LevelInfo& info) {
+  std::vector<std::string> problems;
+  const auto check = [&](const char* what, const std::array<int16_t, 3>& g, bool higherIsBetter) {
+    if (g[0] == -1 || g[1] == -1 || g[2] == -1) {
+      std::string line = what;
+      line += " goals are not all set";
+      problems.push_back(std::move(line));
+      return;
+    }
+    const bool ordered = higherIsBetter ? 100 >= g[0] && g[0] >= g[1] && g[1] >= g[2] && g[2] >= 0
+                                        : 0 <= g[0] && g[0] <= g[1] && g[1] <= g[2];
+    if (!ordered) {
+      std::string line = what;
+      line += " goals ";
+      line += std::to_string(g[0]);
+      line += ',';
+      line += std::to_string(g[1]);
+      line += ',';
+      line += std::to_string(g[2]);
+      line += higherIsBetter ? " are not ordered gold >= silver >= pass within 0..100"
+                             : " are not ordered 0 <= gold <= silver <= pass";
+      problems.push_back(std::move(line));
+    }
+  };
+  check("time", info.timegoal, false);
+  check("entities", info.entsgoal, false);
+  check("efficiency", info.effgoal, true);
+  return problems;
+}
+
 }  // namespace fizz

@@ -228,6 +228,11 @@ void restartRows(LevelContext& game);
 void setDotCount(LevelContext& game, int n);
 void removePlayerPlaced(Level& level);
 void resetPalette(LevelInfo& info);
+// What is wrong with a level's goals, one line each (none for a well-made level): a goal
+// left at -1, or goals out of order (time and entities: 0 <= gold <= silver <= pass;
+// efficiency: 100 >= gold >= silver >= pass >= 0). Such a level grades oddly: the tally
+// counts against the goals as they stand, while the medals may give nothing.
+std::vector<std::string> goalProblems(const LevelInfo& info);
 
 // Points of a wire row are "empty" at -1.
 inline bool wirePointEmpty(const Wire& w, int j) { return w.px[j] == -1 || w.py[j] == -1; }

@@ -422,6 +422,7 @@ LoadReport readLevelText(LevelContext& game, std::string_view text) {
 
   Reader reader{game, report};
   reader.run(text);
+  report.goals = goalProblems(info);
   report.ok = true;
   return report;
 }

@@ -32,6 +32,7 @@ struct LoadReport {
   int platformsRead = 0;             // #plat rows taken into the table
   int wiresRead = 0;                 // #wire lines taken into the table
   std::vector<std::string> skipped;  // what was skipped or mended, one line each
+  std::vector<std::string> goals;    // what is wrong with the level's goals (goalProblems)
 };
 
 // The whole content of a map file, or nothing with error saying why.

@@ -31,7 +31,7 @@ void resetPlayState(Game& game) {
   game.screens.completePanelShown = kFalse;
   game.screens.lastLevelPanelShown = kFalse;
   game.screens.ratingPanelShown = kFalse;
-  game.campaign.completionTimerOn = kFalse;
+  game.campaign.tally.timerOn = false;
 }
 
 LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path) {
@@ -39,7 +39,6 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
   closeLevelProperties(game);
   closeNumericEntry(game);
   resetPlayState(game);
-  game.campaign.completionInterval = 1;
   game.online.levelid.clear();
   LoopState& loop = game.loop;
   loop.playtimeMarked = kFalse;

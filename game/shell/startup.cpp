@@ -81,7 +81,6 @@ void startGame(Game& game, Host& host, SettingsStore& store, std::optional<uint6
   }
   enterMenu(game);
   game.audio.music.menulevel = 50;
-  game.campaign.completionInterval = 1;
 }
 
 bool closeWindow(Game& game) {

@@ -23,7 +23,11 @@
 #include "input_script.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "editor/solution.h"
 #include "editor/write_rules.h"
+#include "sim/collision_grid.h"
+#include "sim/level_index.h"
+#include "sim/dots.h"
 #include "game.h"
 #include "shell/level_commands.h"
 #include "render/sprites.h"
@@ -178,7 +182,6 @@ void enterMode(fizz::Game& game, fizz::Mode mode) {
 int main(int argc, char** argv) {
   Options o;
   if (const std::string err = parse(argc, argv, o); !err.empty()) return fail(err);
-  if (!o.solution.empty()) return fail("--solution is not supported by this build yet");
   std::vector<fizz::ScriptLine> script;
   if (!o.input.empty()) {
     std::string err;
@@ -210,13 +213,26 @@ int main(int argc, char** argv) {
     const fizz::LoadReport report = fizz::loadLevel(*game, o.level);
     if (!report.ok) return fail(report.error);
     for (const std::string& s : report.skipped) std::fprintf(stderr, "fizzsim: %s: %s\n", o.level.c_str(), s.c_str());
+    for (const std::string& s : report.goals) std::fprintf(stderr, "fizzsim: %s: %s\n", o.level.c_str(), s.c_str());
     fizz::openSoundBank(*game, host.sounds);
     if (interactive) {
       fizz::useGameFonts(game->folders.app);
       fizz::buildScreens(*game, host);
     }
     enterMode(*game, o.mode);
+    if (!o.solution.empty()) {
+      // The player's rows go in after the mode is entered, so they take from the stock
+      // the mode filled, as placing them by hand would.
+      std::string error;
+      const auto text = fizz::readMapFile(o.solution, error);
+      if (!text) return fail(error);
+      if (const std::string why = fizz::addSolution(*game, *text); !why.empty()) return fail(o.solution + ": " + why);
+      fizz::rebuildLevelIndex(*game);
+      fizz::resetLevel(*game);
+      fizz::rebuildCollisionGrid(*game);
+    }
   }
+  game->campaign.keepRecords = o.record;
   std::vector<fizz::SoundRequest> sounds = fizz::takeSoundRequests(*game);
 
   const bool tracing = o.traceDots || o.tracePlatforms || o.traceWires || o.traceSounds || o.traceUi || o.traceControls;
@@ -241,7 +257,8 @@ int main(int argc, char** argv) {
     if (o.boot) fizz::enterLoop(*game, host);
     game->loop.lasttick = host.now;
     size_t next = 0;
-    while (frame < limit && !completed && !game->loop.exitrequested) {
+    // A script plays on past the completion (the tally, its buttons) unless told to stop.
+    while (frame < limit && !(completed && o.untilComplete) && !game->loop.exitrequested) {
       std::string err;
       if (!fizz::deliverInput(*game, host, o.input, script, next, frame, err)) return fail(err);
       host.now += static_cast<uint32_t>(game->loop.frameinterval);
@@ -252,7 +269,7 @@ int main(int argc, char** argv) {
       for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
       const long before = frame;
       frame += ran;
-      completed = game->loop.levelcomplete != 0;
+      completed = completed || game->loop.levelcomplete != 0;
       if (picture && !pictured && frame > o.at) {
         if (!game->render.window.savePng(o.png)) return fail("cannot write the picture " + o.png);
         pictured = true;

@@ -1,0 +1,66 @@
+#include "editor/solution.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "editor/edit_rows.h"
+#include "editor/editor_state.h"
+#include "editor/palette.h"
+#include "level/level.h"
+#include "level/map_file.h"
+
+namespace fizz {
+
+std::string addSolution(EditorContext& game, std::string_view text) {
+  auto scratch = std::make_unique<LevelContext>();
+  const LoadReport report = readLevelText(*scratch, text);
+  if (!report.ok) return report.error;
+  if (!report.skipped.empty()) return report.skipped.front();
+  const Level& add = scratch->level;
+  Level& level = game.level;
+
+  // Check everything before anything changes: the stock as it would run down.
+  auto left = level.info.amtleft;
+  const auto take = [&](const std::string& what, int entry) -> std::string {
+    if (entry < 0 || left[static_cast<size_t>(entry)] <= 0) {
+      std::string why = "the level's stock has no ";
+      why += what;
+      why += " left for the solution";
+      return why;
+    }
+    left[static_cast<size_t>(entry)] -= 1;
+    return {};
+  };
+  for (int r = 0; r <= kPlatformScanLast; ++r) {
+    if (!add.platforms[r].inuse) continue;
+    if (level.platforms[r].inuse) return "object row " + std::to_string(r) + " of the solution is taken by the level";
+    const std::string kind = stockKind(add, r);
+    if (std::string why = take(kind, stockEntry(level.info, add, kind, r)); !why.empty()) return why;
+  }
+  for (int w = 0; w <= kWireScanLast; ++w) {
+    if (!add.wires[w].inuse) continue;
+    if (level.wires[w].inuse) return "wire " + std::to_string(w) + " of the solution is taken by the level";
+    if (std::string why = take("wire", stockEntry(level.info, level, "wire", -1)); !why.empty()) return why;
+  }
+
+  for (int r = 0; r <= kPlatformScanLast; ++r) {
+    if (!add.platforms[r].inuse) continue;
+    level.platforms[r] = add.platforms[r];
+    level.strings[r] = add.strings[r];
+    level.platforms[r].playerplaced = kTrue;
+    level.highestplatform = std::max(level.highestplatform, static_cast<int16_t>(r));
+  }
+  for (int w = 0; w <= kWireScanLast; ++w) {
+    if (!add.wires[w].inuse) continue;
+    level.wires[w] = add.wires[w];
+    level.wires[w].playerplaced = kTrue;
+    level.highestwire = std::max(level.highestwire, static_cast<int16_t>(w));
+  }
+  level.info.amtleft = left;
+  // A solution's piston may carry a level's block, and a nail may hold one.
+  for (int t = 0; t <= kPlatformScanLast; ++t)
+    if (level.platforms[t].inuse) level.platforms[t].hasattached = toFlag(isHeld(level, t));
+  return {};
+}
+
+}  // namespace fizz

@@ -1,0 +1,18 @@
+// A solution: the objects and wires a player adds to a level, kept in a map file of their
+// own. Its rows keep their row numbers, so its wires and bindings name the level's rows
+// and its own alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fizz {
+struct EditorContext;
+
+// Adds the map text's objects and wires to the current level as the player's, taking one
+// from the stock for each as placing it by hand would. Nothing is added when a row is
+// taken by the level, an object or wire has no stock left, or the text is unreadable: the
+// reason comes back ("" when all was added). The caller rebuilds the indexes and resets.
+std::string addSolution(EditorContext& game, std::string_view text);
+
+}  // namespace fizz
