@@ -48,7 +48,7 @@ struct CompletionControls {
   std::array<ControlId, 3> grades{kNoControl, kNoControl, kNoControl};
   std::array<ControlId, 6> results{};  // best and this run: time, entities, efficiency
   ControlId cmdRetry = kNoControl, cmdNext = kNoControl, cmdMenu = kNoControl;
-  std::array<ControlId, 3> notices{kNoControl, kNoControl, kNoControl};  // new task, all passed, all stars
+  ControlId notice = kNoControl;  // the milestone notice
 };
 
 // The completion screens' progress (the tally's stages 0..2, the summary 3).
@@ -80,6 +80,7 @@ struct CampaignState {
   std::string recordName;            // its file name in "saves" ("" keeps none)
   bool keepRecords = true;           // completions write their records (tools may say no)
   bool fromServer = false;           // the level came from the player-level server
+  bool fromEditor = false;           // the level is the map editor's (completion offers Retry only)
 
   // The task menu.
   std::vector<std::filesystem::path> tasks;  // the task folders, by name

@@ -127,4 +127,12 @@ void beginFrame(RenderContext& game) {
   r.window.copyFrom(0, 0, backdrop.width(), backdrop.height(), backdrop, 0, 0);
 }
 
+void beginCompletionFrame(RenderContext& game) {
+  RenderState& r = game.render;
+  if (r.background.width() != game.view.drawwidth || r.background.height() != game.view.drawheight)
+    renderBackground(game);
+  sizeToDrawingArea(game, r.window);
+  r.window.copyFrom(0, 0, r.background.width(), r.background.height(), r.background, 0, 0);
+}
+
 }  // namespace fizz

@@ -24,5 +24,8 @@ void applyRedrawMarks(RenderContext& game);
 // The first drawing step of a frame: the marked redraws, the static layer's bookkeeping,
 // then the window is cleared to its backdrop.
 void beginFrame(RenderContext& game);
+// The first drawing step of a frame while the level-complete screens are up: the world is
+// not drawn, the window shows the completion background alone.
+void beginCompletionFrame(RenderContext& game);
 
 }  // namespace fizz

@@ -215,6 +215,8 @@ void runCompletion(Frame& f) {
   if (!loop.completionPending) return;
   loop.completionPending = kFalse;
   completeLevel(f.game);
+  renderBackground(f.game);
+  layoutWindow(f.game);
 }
 
 void drawCarried(Frame& f) {
@@ -442,7 +444,14 @@ void runFrame(Game& game, Host& host, bool mayDraw) {
   runRecorder(f);
   chimeGoalReached(f);
   drawOverlays(f);
-  if (f.draw) host.present(game.render.window);
+  if (f.draw) {
+    host.present(game.render.window);
+  } else if (mayDraw && game.loop.levelcomplete) {
+    // The completion screens over their own background; the world is not drawn.
+    beginCompletionFrame(game);
+    drawUi(game);
+    host.present(game.render.window);
+  }
 }
 
 void enterLoop(Game& game, Host& host) {
@@ -478,6 +487,7 @@ int loopTurn(Game& game, Host& host) {
   const bool modal = modalOpen(game.ui);
   if (loop.modalWasOpen && !modal) loop.lasttick = now;
   loop.modalWasOpen = toFlag(modal);
+  runCompletionTimer(game, now);
   if (tickDistance(now, loop.lasttick) < static_cast<uint32_t>(loop.frameinterval)) return 0;
   loop.lasttick = now;
   int w = 0, h = 0;

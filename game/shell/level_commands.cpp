@@ -2,6 +2,7 @@
 
 #include "audio/sound_bank.h"
 #include "base/paths.h"
+#include "campaign/completion.h"
 #include "campaign/progress.h"
 #include "campaign/tasks.h"
 #include "editor/history.h"
@@ -31,7 +32,7 @@ void resetPlayState(Game& game) {
   game.screens.completePanelShown = kFalse;
   game.screens.lastLevelPanelShown = kFalse;
   game.screens.ratingPanelShown = kFalse;
-  game.campaign.tally.timerOn = false;
+  stopCompletion(game);
 }
 
 LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path) {
@@ -39,6 +40,7 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
   closeLevelProperties(game);
   closeNumericEntry(game);
   resetPlayState(game);
+  game.campaign.tally.interval = 1;
   game.online.levelid.clear();
   LoopState& loop = game.loop;
   loop.playtimeMarked = kFalse;

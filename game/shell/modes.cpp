@@ -161,6 +161,7 @@ void modeGameEdit(Game& game) {
 
 void modeMapEdit(Game& game) {
   setMode(game, Mode::MapEdit);
+  game.campaign.fromEditor = true;
   checkModeMenu(game);
   removePlayerPlaced(game.level);
   rebuildLevelIndex(game);

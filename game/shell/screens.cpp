@@ -6,6 +6,8 @@
 
 #include "audio/sound_bank.h"
 #include "base/paths.h"
+#include "campaign/completion.h"
+#include "campaign/progress.h"
 #include "campaign/tasks.h"
 #include "editor/history.h"
 #include "editor/mouse.h"
@@ -403,6 +405,43 @@ ControlId placeholderScreen(Game& game, const char* name, const char* title) {
   return id;
 }
 
+// The task menu and the completion screens, and what their buttons ask of the shell.
+void buildCampaign(Game& game) {
+  buildTaskMenu(game);
+  buildCompletionScreens(game);
+  game.screens.c.taskMenu = game.campaign.menu.panel;
+  CampaignState& cs = game.campaign;
+  cs.playLevel = [&game](const std::filesystem::path& level) { playCampaignLevel(game, level); };
+  cs.goToMenu = [&game] { goToMenu(game); };
+  cs.storeLastTask = [&game](int k) { writeSetting(game, "lasttask", std::to_string(k)); };
+  cs.onMenu = [&game] {
+    stopCompletion(game);
+    goToMenu(game);
+    campaignEntry(game);
+  };
+  cs.onRetry = [&game] {
+    stopCompletion(game);
+    game.loop.levelcomplete = kFalse;
+    pressEdit(game);
+  };
+  cs.onNext = [&game] {
+    CampaignState& c = game.campaign;
+    stopCompletion(game);
+    game.loop.levelcomplete = kFalse;
+    const int next = c.levelnumber + 1;
+    const auto levels = c.levelnumber > 0 ? taskLevels(c.taskfolder) : std::vector<std::filesystem::path>{};
+    if (c.levelnumber >= 10 || next > static_cast<int>(levels.size())) {
+      c.onMenu();
+      return;
+    }
+    playCampaignLevel(game, levels[static_cast<size_t>(next - 1)]);
+    setSpeed(game, 1);
+    renderBackground(game);
+    layoutWindow(game);
+    sound(game, "mouse");
+  };
+}
+
 void placeColumn(Game& game, int w, int h) {
   Control& col = control(game.ui, game.screens.c.altMenu);
   // The column's own place when the window has room for it, else inside the window.
@@ -488,13 +527,48 @@ void campaignEntry(Game& game) {
   const ScreenControls& c = game.screens.c;
   setVisible(ui, c.mainMenu, false);
   setVisible(ui, c.settings, false);
+  int frames = 0;
+  const int notice = dueMilestone(game, frames);
+  if (notice < 0) {
+    showTaskMenu(game);
+    return;
+  }
+  // A milestone: its notice alone for a while, then the task menu (the frame loop's
+  // new-task countdown).
+  setMode(game, Mode::NewTask);
+  newLevel(game);
+  game.loop.newtaskcountdown = static_cast<int16_t>(frames);
+  showMilestone(game, notice);
+  playSound(game, "applause0", 95, false, -1);
+  renderBackground(game);
+  layoutWindow(game);
+}
+
+void showTaskMenu(Game& game) {
+  Ui& ui = game.ui;
+  const ScreenControls& c = game.screens.c;
+  setVisible(ui, c.mainMenu, false);
+  hideMilestone(game);
   setMode(game, Mode::Challenges);
   newLevel(game);
-  showTaskMenu(game);
+  selectTask(game, game.campaign.task);
   bringToFront(ui, c.taskMenu);
   setVisible(ui, c.taskMenu, true);
   renderBackground(game);
   layoutWindow(game);
+}
+
+void playCampaignLevel(Game& game, const std::filesystem::path& level) {
+  modeGameEdit(game);
+  const LoadReport report = loadLevel(game, level);
+  setVisible(game.ui, game.screens.c.taskMenu, false);
+  game.screens.playedFrom = 1;
+  game.campaign.fromEditor = false;
+  game.campaign.fromServer = false;
+  if (!report.ok) {
+    showMessage(game, "The level could not be loaded: " + report.error);
+    showTaskMenu(game);
+  }
 }
 
 void enterMapEditor(Game& game) {
@@ -541,7 +615,7 @@ void buildScreens(Game& game, Host& host) {
   buildColumn(game);
   buildSettingsPanel(game);
   buildOptionsPanel(game);
-  game.screens.c.taskMenu = placeholderScreen(game, "taskmenu", "Campaign");
+  buildCampaign(game);
   game.screens.c.browser = placeholderScreen(game, "browser", "Player Levels");
   game.screens.c.pagedList = placeholderScreen(game, "pagedlist", "Player Levels");
   buildPlayControls(game);
@@ -572,6 +646,7 @@ void layoutWindow(Game& game) {
     setVisible(ui, c.browser, false);
   }
   if (mode != Mode::Challenges) setVisible(ui, c.taskMenu, false);
+  if (mode != Mode::NewTask) hideMilestone(game);
   setVisible(ui, c.menuBar, mode == Mode::MapEdit);
   placeColumn(game, w, h);
   if (isShown(ui, c.options)) placeOptionsPanel(game);
@@ -626,6 +701,12 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       }
       // The controls see the move first; the level sees it unless a control holds the press.
       uiMouseMove(game, host, e.x, e.y, sc.heldButtons);
+      // The task menu follows the pointer over itself (its tiles, headers and medals; the
+      // arrows have their own looks).
+      if (isShown(game.ui, sc.c.taskMenu) && screenBox(game.ui, sc.c.taskMenu).contains(e.x, e.y) &&
+          game.ui.hover != game.campaign.menu.cmdNext && game.ui.hover != game.campaign.menu.cmdPrev &&
+          game.ui.hover != game.campaign.menu.lblNeeded)
+        taskMenuPointer(game, e.x, e.y, false);
       if (game.ui.captured == kNoControl && !modalOpen(game.ui))
         editorMouseMove(game, host, sc.canvasButtons, e.modifiers, e.x, e.y);
       loop.mousex = static_cast<float>(e.x);
@@ -637,6 +718,11 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       loop.mousey = static_cast<float>(e.y);
       // A press the controls take never reaches the level.
       if (!uiMouseDown(game, host, e.x, e.y, e.button, e.modifiers)) {
+        // A press on the level while the completion tally runs finishes the tally at once.
+        if (tallyRunning(game) && game.campaign.tally.interval != 1) {
+          game.campaign.tally.interval = 1;
+          sound(game, "mouse");
+        }
         sc.canvasButtons |= e.button;
         loop.mousebutton = static_cast<int16_t>(e.button);
         editorMouseDown(game, host, e.button, e.modifiers, e.x, e.y);

@@ -11,6 +11,7 @@
 // write of a frame is also kept in game.settings.writes for the traces.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "base/host.h"
@@ -42,8 +43,13 @@ int scaleFor(int setting, double dpi);
 void applyScale(Game& game, Host& host);
 // Shows or hides the options panel (the fourth item of the alternative column).
 void toggleOptionsPanel(Game& game);
-// The campaign entry of the main menu and of the column's first item.
+// The campaign entry of the main menu, of the column's first item and of leaving a level:
+// a milestone notice when one is due, else the task menu at once.
 void campaignEntry(Game& game);
+// The task menu: the main menu hidden, mode "challenges", the remembered task shown.
+void showTaskMenu(Game& game);
+// A campaign level in play-edit (a tile of the task menu, Next on the summary).
+void playCampaignLevel(Game& game, const std::filesystem::path& level);
 // The map editor entry: the level kept from the last visit, or a new map.
 void enterMapEditor(Game& game);
 // The player-level entry: "browser" from the main menu, "pagedlist" from the column.
