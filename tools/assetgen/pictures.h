@@ -1,6 +1,7 @@
 // The game's pictures: every `Tile` slot at its size and grid, the named pictures of the
-// HUD, the palette, the settings panel and the intro (render/sprites.h lists them), and the
-// controls' pictures (ui/ui_pictures.h lists them).
+// HUD, the palette, the settings panel and the intro (render/sprites.h lists them), the
+// controls' pictures (ui/ui_pictures.h lists them), the campaign's screens' pictures, and
+// each campaign task's illustration (its folder's task.jpg, beside the picture folder).
 //
 // One look for all of them: a single palette (below), light from the top left (highlights
 // on top and left edges, shade on the bottom and right), a dark ink outline round every
@@ -50,6 +51,9 @@ class PictureWriter {
   void opaqueSlot(int n, const Layer& l) { slot(n, l.opaque()); }
   // A sprite slot and its mask slot from one layer.
   void maskedSlots(int spriteSlot, int maskSlot, const Layer& l);
+  // An opaque JPEG at the given quality, the folder made first; file is relative to the
+  // picture folder and may climb out of it ("../levels/...").
+  void saveJpeg(const Surface& s, const std::filesystem::path& file, int quality);
   bool ok() const { return ok_; }
   const std::filesystem::path& folder() const { return folder_; }
 
@@ -139,6 +143,9 @@ void makeBlockPictures(PictureWriter& out);   // tile sets, Simple pictures, sha
 void makeObjectSprites(PictureWriter& out);   // point kinds, machines, logic, ports, icons
 void makeScreenPictures(PictureWriter& out);  // backgrounds, logo, HUD, palette, panel, intro
 void makeUiPictures(PictureWriter& out);      // the controls' boxes, buttons, marks and title
+// The task menu's, completion screens' and milestone notices' pictures in the folder, and
+// each task's illustration in the levels folder beside it.
+void makeCampaignPictures(PictureWriter& out);
 
 // The game's name in bold type with its bubbles, outlined in ink and shaded from teal to
 // blue, on a transparent w x h layer (the intro's logo and the main menu's title).
