@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace fizz::gen {
 
@@ -69,11 +70,12 @@ void Layer::rect(int x0, int y0, int x1, int y1, Col c, double a) {
 }
 
 void Layer::disc(double cx, double cy, double r, Col c, double a) {
-  cover([&](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, c, a);
+  coverWithin(cx - r, cy - r, cx + r, cy + r,
+              [&](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, c, a);
 }
 
 void Layer::ring(double cx, double cy, double r0, double r1, Col c, double a) {
-  cover(
+  coverWithin(cx - r1, cy - r1, cx + r1, cy + r1,
       [&](double x, double y) {
         const double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
         return d >= r0 * r0 && d <= r1 * r1;
@@ -92,7 +94,8 @@ double segmentDistance(double px, double py, double x0, double y0, double x1, do
 }  // namespace
 
 void Layer::capsule(double x0, double y0, double x1, double y1, double r, Col c, double a) {
-  cover([&](double x, double y) { return segmentDistance(x, y, x0, y0, x1, y1) <= r; }, c, a);
+  coverWithin(std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r,
+              [&](double x, double y) { return segmentDistance(x, y, x0, y0, x1, y1) <= r; }, c, a);
 }
 
 bool insidePolygon(const Points& pts, double x, double y) {
@@ -106,11 +109,16 @@ bool insidePolygon(const Points& pts, double x, double y) {
 }
 
 void Layer::polygon(const Points& pts, Col c, double a) {
-  cover([&](double x, double y) { return insidePolygon(pts, x, y); }, c, a);
+  double x0 = w_, y0 = h_, x1 = 0, y1 = 0;
+  for (const auto& [px, py] : pts) {
+    x0 = std::min(x0, px), y0 = std::min(y0, py);
+    x1 = std::max(x1, px), y1 = std::max(y1, py);
+  }
+  coverWithin(x0, y0, x1, y1, [&](double x, double y) { return insidePolygon(pts, x, y); }, c, a);
 }
 
 void Layer::roundRect(double x0, double y0, double x1, double y1, double r, Col c, double a) {
-  cover(
+  coverWithin(x0, y0, x1, y1,
       [&](double x, double y) {
         if (x < x0 || x > x1 || y < y0 || y > y1) return false;
         const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
@@ -122,6 +130,11 @@ void Layer::roundRect(double x0, double y0, double x1, double y1, double r, Col 
 void Layer::blit(const Layer& src, int dx, int dy) {
   for (int y = 0; y < src.height(); ++y)
     for (int x = 0; x < src.width(); ++x) put(x + dx, y + dy, src.colour(x, y), src.alpha(x, y));
+}
+
+void Layer::paintCoverage(const Layer& coverage, int dx, int dy, Col c, double a) {
+  for (int y = 0; y < coverage.height(); ++y)
+    for (int x = 0; x < coverage.width(); ++x) put(x + dx, y + dy, c, a * coverage.alpha(x, y));
 }
 
 Rgb toRgb(Col c) {
@@ -217,6 +230,20 @@ Layer textLayer(std::string_view text, const std::filesystem::path& font, double
   for (int y = 0; y < s.height(); ++y)
     for (int x = 0; x < s.width(); ++x) l.set(x, y, col(255, 255, 255), redOf(s.getPixel(x, y)) / 255.0);
   return l;
+}
+
+Layer fittedText(std::string_view text, const std::filesystem::path& font, double size, int maxWidth) {
+  if (font.empty()) {
+    std::string caps(text);
+    for (char& ch : caps)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    Layer l(std::max(1, pixelTextWidth(caps)), 5);
+    pixelText(l, 0, 0, caps, col(255, 255, 255));
+    return l;
+  }
+  Layer word = textLayer(text, font, size);
+  while (word.width() > maxWidth && size > 4) word = textLayer(text, font, size -= 0.5);
+  return word;
 }
 
 Layer dilate(const Layer& l, double radius) {

@@ -8,6 +8,7 @@
 // so a disc centred on (5, 5) with radius 5 fills a 10 x 10 sprite exactly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -58,8 +59,15 @@ class Layer {
   // Covers the pixels whose area lies (partly) in the shape, weighting by 4 x 4 samples.
   template <typename F>
   void cover(F in, Col c, double a = 1) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
+    coverWithin(0, 0, w_, h_, in, c, a);
+  }
+  // Like cover, looking only at the pixels x0..x1-1, y0..y1-1 (the shape's bounds).
+  template <typename F>
+  void coverWithin(double x0, double y0, double x1, double y1, F in, Col c, double a = 1) {
+    const int ix0 = std::max(0, static_cast<int>(x0) - 1), iy0 = std::max(0, static_cast<int>(y0) - 1);
+    const int ix1 = std::min(w_, static_cast<int>(x1) + 2), iy1 = std::min(h_, static_cast<int>(y1) + 2);
+    for (int y = iy0; y < iy1; ++y)
+      for (int x = ix0; x < ix1; ++x) {
         int n = 0;
         for (int j = 0; j < 4; ++j)
           for (int i = 0; i < 4; ++i) n += in(x + (i + 0.5) / 4, y + (j + 0.5) / 4) ? 1 : 0;
@@ -85,6 +93,8 @@ class Layer {
   void roundRect(double x0, double y0, double x1, double y1, double r, Col c, double a = 1);
   // src painted over this layer with its top-left at (dx, dy).
   void blit(const Layer& src, int dx, int dy);
+  // c painted through a coverage layer (its alpha only) with its top-left at (dx, dy).
+  void paintCoverage(const Layer& coverage, int dx, int dy, Col c, double a = 1);
 
   // The layer over a backdrop colour, as an opaque picture.
   Surface opaque(Col backdrop = {}) const;
@@ -108,6 +118,9 @@ void pixelText(Layer& l, int x, int y, std::string_view text, Col c, double a = 
 
 // ---- text from a font file, as a coverage layer (white text, alpha = coverage) ----
 Layer textLayer(std::string_view text, const std::filesystem::path& font, double size);
+// The text at size points, shrunk half a point at a time until it is at most maxWidth
+// pixels wide; with no font, the pixel font's capitals.
+Layer fittedText(std::string_view text, const std::filesystem::path& font, double size, int maxWidth);
 // Widens a coverage layer by radius pixels (the result keeps the larger coverage).
 Layer dilate(const Layer& l, double radius);
 

@@ -8,6 +8,9 @@
 // without a seam.
 #include "pictures.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +26,23 @@ void PictureWriter::save(const Surface& s, std::string_view name) {
   const std::filesystem::path file = folder_ / std::string(name);
   if (!s.savePng(file)) {
     std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
+    ok_ = false;
+  }
+}
+
+void PictureWriter::saveJpeg(const Surface& s, const std::filesystem::path& file, int quality) {
+  const std::filesystem::path path = (folder_ / file).lexically_normal();
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  // SDL2_image writes JPEG from an SDL view of the surface's own pixels (XRGB8888 is SDL's
+  // RGB888); it needs no display.
+  SDL_Surface* view = s.empty() ? nullptr
+                                : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(s.pixels()), s.width(), s.height(),
+                                                                     32, s.pitch(), SDL_PIXELFORMAT_RGB888);
+  const bool ok = view && IMG_SaveJPG(view, path.c_str(), quality) == 0;
+  if (view) SDL_FreeSurface(view);
+  if (!ok) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     ok_ = false;
   }
 }
@@ -56,6 +76,7 @@ bool generatePictures(const std::filesystem::path& folder) {
   makeObjectSprites(out);
   makeScreenPictures(out);
   makeUiPictures(out);
+  makeCampaignPictures(out);
   return out.ok();
 }
 

@@ -11,12 +11,7 @@ namespace fizz::gen {
 
 using namespace palette;
 
-namespace {
-
-constexpr double kPi = 3.14159265358979;
-
-// Paints shape over l with an ink outline of the given width all round it.
-void withInk(Layer& l, const Layer& shape, double width = 1.0, Col ink = kInk) {
+void withInk(Layer& l, const Layer& shape, double width, Col ink) {
   const Layer ring = dilate(shape, width);
   const int r = static_cast<int>(std::ceil(width));
   for (int y = 0; y < ring.height(); ++y)
@@ -24,10 +19,26 @@ void withInk(Layer& l, const Layer& shape, double width = 1.0, Col ink = kInk) {
   l.blit(shape, 0, 0);
 }
 
-// How lit a point is on a round body of centre (cx, cy) and radius r, light from the top left.
 double litOn(double x, double y, double cx, double cy, double r) {
   return std::clamp(0.55 - ((x - cx) + (y - cy)) / (2.4 * r), 0.0, 1.0);
 }
+
+Points star(double cx, double cy, double outer, double inner) {
+  Points p;
+  for (int k = 0; k < 10; ++k) {
+    const double a = -kPi / 2 + k * kPi / 5;
+    const double r = k % 2 ? inner : outer;
+    p.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+  }
+  return p;
+}
+
+void strokePath(Layer& l, const Points& pts, double r, Col c, double a) {
+  for (size_t k = 1; k < pts.size(); ++k)
+    l.capsule(pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second, r, c, a);
+}
+
+namespace {
 
 // A shaded ball with a highlight: the magnets.
 Layer orb(int size, Col base, Col lightC, Col darkC) {
@@ -115,16 +126,6 @@ Layer nailHead() {
   l.capsule(3.3, 5, 6.7, 5, 0.55, darker(col(150, 104, 36), 0.3));
   l.capsule(5, 3.3, 5, 6.7, 0.55, darker(col(150, 104, 36), 0.3));
   return l;
-}
-
-Points star(double cx, double cy, double outer, double inner) {
-  Points p;
-  for (int k = 0; k < 10; ++k) {
-    const double a = -kPi / 2 + k * kPi / 5;
-    const double r = k % 2 ? inner : outer;
-    p.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
-  }
-  return p;
 }
 
 Layer goalBox(bool on) {

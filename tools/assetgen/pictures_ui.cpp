@@ -24,8 +24,8 @@ namespace {
 // the controls stand on.
 constexpr Col kFringe = col(232, 234, 238);
 
-// The layer as a keyed picture: nearly bare pixels become the key colour, the others are
-// laid over the fringe colour.
+}  // namespace
+
 Surface keyedPicture(const Layer& l) {
   Surface s(l.width(), l.height(), uipic::kKey);
   for (int y = 0; y < l.height(); ++y)
@@ -35,58 +35,6 @@ Surface keyedPicture(const Layer& l) {
     }
   return s;
 }
-
-// Where a point lies in a rounded box: how deep inside the outline (negative outside) and
-// how far the nearest edge faces the light (1 on the top and left, 0 on the bottom and
-// right, between the two round the corners).
-struct BoxPoint {
-  double depth, lit;
-};
-
-struct RoundBox {
-  double x0, y0, x1, y1, r;
-
-  BoxPoint at(double x, double y) const {
-    const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-    const double dx = x - cx, dy = y - cy;
-    if (dx != 0 && dy != 0) {
-      const double d = std::hypot(dx, dy);
-      return {r - d, std::clamp(0.5 - 0.5 * (dx + dy) / d, 0.0, 1.0)};
-    }
-    const double left = x - x0, right = x1 - x, top = y - y0, bottom = y1 - y;
-    const double depth = std::min({left, right, top, bottom});
-    return {depth, depth == top || depth == left ? 1.0 : 0.0};
-  }
-};
-
-// Paints a rounded box: shade(point, y) gives the colour of each sample inside it, at 4 x 4
-// samples a pixel; the samples outside leave the pixel bare.
-template <typename F>
-void paintBox(Layer& l, const RoundBox& box, F shade) {
-  for (int y = 0; y < l.height(); ++y)
-    for (int x = 0; x < l.width(); ++x) {
-      Col sum{};
-      int n = 0;
-      for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) {
-          const double sx = x + (i + 0.5) / 4, sy = y + (j + 0.5) / 4;
-          const BoxPoint p = box.at(sx, sy);
-          if (p.depth < 0) continue;
-          const Col c = shade(p, sy);
-          sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
-          ++n;
-        }
-      if (n) l.put(x, y, {sum.r / n, sum.g / n, sum.b / n}, n / 16.0);
-    }
-}
-
-// ---- raised boxes: an outline, a bevel lit on the top and left, and a face ----
-
-struct Raised {
-  Col outline, light, shade, top, bottom;  // face from top to bottom
-  Col glow{};                               // a ring inside the bevel, when glowing
-  bool glowing = false;
-};
 
 Layer raisedBox(int w, int h, double r, const Raised& s) {
   Layer l(w, h);
@@ -106,10 +54,11 @@ Raised plainRaised() {
   return {kInk, kPanelLight, kPanelDark, lighter(kPanel, 0.6), darker(kPanel, 0.04)};
 }
 
-// The hovered copy: warm and lighter, with an amber glow round the inside of the bevel.
 Raised hoverRaised() {
   return {kInk, col(255, 253, 242), kAmber, col(255, 250, 232), col(255, 228, 166), kAmberLight, true};
 }
+
+namespace {
 
 Layer button(bool hover) {
   const uipic::NineSlice& n = uipic::kButton[hover ? 1 : 0];
@@ -211,12 +160,6 @@ Layer columnItem(bool hover) {
 
 // ---- small pictures ----
 
-// A tick through the given points, a stroke of half-width r.
-void tick(Layer& l, const Points& pts, double r, Col c) {
-  for (size_t k = 1; k < pts.size(); ++k)
-    l.capsule(pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second, r, c);
-}
-
 // A white, sunken check box; checked, a green tick in it.
 Layer checkBox(bool checked) {
   Layer l(20, 20);
@@ -228,8 +171,8 @@ Layer checkBox(bool checked) {
   });
   if (checked) {
     const Points pts = {{5.2, 10.2}, {8.6, 13.8}, {14.8, 6.0}};
-    tick(l, pts, 2.5, kInk);
-    tick(l, pts, 1.5, kGreen);
+    strokePath(l, pts, 2.5, kInk);
+    strokePath(l, pts, 1.5, kGreen);
   }
   return l;
 }
@@ -260,7 +203,7 @@ Layer dropArrow() {
 
 Layer checkMark() {
   Layer l(12, 12);
-  tick(l, {{1.8, 6.6}, {4.6, 9.6}, {10.4, 2.4}}, 1.3, kInk);
+  strokePath(l, {{1.8, 6.6}, {4.6, 9.6}, {10.4, 2.4}}, 1.3, kInk);
   return l;
 }
 
@@ -277,23 +220,13 @@ Layer recordBox(bool on, const std::filesystem::path& font) {
     if (p.depth < 2) return mix(kWhite, col(200, 204, 214), p.lit);
     return kWhite;
   });
-  if (on) tick(l, {{5.2, 8.2}, {7.8, 11.0}, {12.6, 4.6}}, 1.1, kInk);
+  if (on) strokePath(l, {{5.2, 8.2}, {7.8, 11.0}, {12.6, 4.6}}, 1.1, kInk);
   // The word, with a dark red shadow under it.
   const int left = 18, right = 82;
-  if (!font.empty()) {
-    double size = 10;
-    Layer word = textLayer("RECORD", font, size);
-    for (int k = 0; k < 10 && word.width() > right - left + 4; ++k) word = textLayer("RECORD", font, size -= 0.5);
-    const int x = left + (right - left - word.width()) / 2, y = (kH - word.height()) / 2;
-    for (int j = 0; j < word.height(); ++j)
-      for (int i = 0; i < word.width(); ++i) l.put(x + i + 1, y + j + 1, kTrampDark, word.alpha(i, j) * 0.8);
-    for (int j = 0; j < word.height(); ++j)
-      for (int i = 0; i < word.width(); ++i) l.put(x + i, y + j, kWhite, word.alpha(i, j));
-  } else {
-    const int w = pixelTextWidth("RECORD");
-    pixelText(l, left + (right - left - w) / 2 + 1, 6, "RECORD", kTrampDark);
-    pixelText(l, left + (right - left - w) / 2, 5, "RECORD", kWhite);
-  }
+  const Layer word = fittedText("RECORD", font, 10, right - left + 4);
+  const int x = left + (right - left - word.width()) / 2, y = (kH - word.height()) / 2;
+  l.paintCoverage(word, x + 1, y + 1, kTrampDark, font.empty() ? 1.0 : 0.8);
+  l.paintCoverage(word, x, y, kWhite);
   return l;
 }
 
