@@ -23,16 +23,23 @@ struct ProgressRecord {
 };
 
 constexpr int kTaskTiles = 10;
+
+// Control ids not made yet (the screens are built only in the game and interactive runs).
+template <size_t N>
+constexpr std::array<ControlId, N> unbuilt() {
+  std::array<ControlId, N> ids{};
+  ids.fill(kNoControl);
+  return ids;
+}
 constexpr int kMenuTasks = 3;
 
 // The task menu's controls (made by buildCampaignScreens).
 struct TaskMenuControls {
   ControlId panel = kNoControl;
   std::array<ControlId, kMenuTasks> headers{kNoControl, kNoControl, kNoControl};
-  std::array<ControlId, kTaskTiles> tiles{};
-  std::array<ControlId, kTaskTiles> tileLabels{};
-  std::array<ControlId, kTaskTiles> highlights{};
-  std::array<ControlId, 3 * kTaskTiles> medals{};  // tile i: 3i time, 3i+1 entities, 3i+2 efficiency
+  std::array<ControlId, kTaskTiles> tiles = unbuilt<kTaskTiles>();
+  std::array<ControlId, kTaskTiles> highlights = unbuilt<kTaskTiles>();
+  std::array<ControlId, 3 * kTaskTiles> medals = unbuilt<3 * kTaskTiles>();  // tile i: 3i time, 3i+1 entities, 3i+2 efficiency
   ControlId lblStars = kNoControl, cmdNext = kNoControl, cmdPrev = kNoControl, lblNeeded = kNoControl;
 };
 
@@ -46,7 +53,7 @@ struct CompletionControls {
   ControlId verdict = kNoControl;  // the frame; its picture is the verdict shown
   ControlId summary = kNoControl;
   std::array<ControlId, 3> grades{kNoControl, kNoControl, kNoControl};
-  std::array<ControlId, 6> results{};  // best and this run: time, entities, efficiency
+  std::array<ControlId, 6> results = unbuilt<6>();  // best and this run: time, entities, efficiency
   ControlId cmdRetry = kNoControl, cmdNext = kNoControl, cmdMenu = kNoControl;
   ControlId notice = kNoControl;  // the milestone notice
 };

@@ -8,6 +8,7 @@
 #include "editor/palette.h"
 #include "level/level.h"
 #include "level/map_file.h"
+#include "sim/area_effects.h"
 
 namespace fizz {
 
@@ -43,6 +44,7 @@ std::string addSolution(EditorContext& game, std::string_view text) {
     if (std::string why = take("wire", stockEntry(level.info, level, "wire", -1)); !why.empty()) return why;
   }
 
+  const int16_t highestPlatform = level.highestplatform, highestWire = level.highestwire;
   for (int r = 0; r <= kPlatformScanLast; ++r) {
     if (!add.platforms[r].inuse) continue;
     level.platforms[r] = add.platforms[r];
@@ -55,6 +57,29 @@ std::string addSolution(EditorContext& game, std::string_view text) {
     level.wires[w] = add.wires[w];
     level.wires[w].playerplaced = kTrue;
     level.highestwire = std::max(level.highestwire, static_cast<int16_t>(w));
+  }
+  // What play-edit would not let stand: an object or wire on a no-build zone (or a block in
+  // a spout's keep-out box). Such a solution is taken out again, whole.
+  std::string refused;
+  for (int r = 0; r <= kPlatformScanLast && refused.empty(); ++r)
+    if (add.platforms[r].inuse && noBuildOverlap(game, r) != -1)
+      refused = "object row " + std::to_string(r) + " of the solution lies on a no-build zone";
+  for (int w = 0; w <= kWireScanLast && refused.empty(); ++w)
+    if (add.wires[w].inuse && noBuildOverlap(game, kPlatformRows + w) != -1)
+      refused = "wire " + std::to_string(w) + " of the solution crosses a no-build zone";
+  if (!refused.empty()) {
+    for (int r = 0; r <= kPlatformScanLast; ++r)
+      if (add.platforms[r].inuse) clearRow(level, r);
+    for (int w = 0; w <= kWireScanLast; ++w)
+      if (add.wires[w].inuse) {
+        level.wires[w] = Wire{};
+        level.wires[w].px.fill(-1);
+        level.wires[w].py.fill(-1);
+        level.wires[w].ptlink.fill(kLinkNone);
+      }
+    level.highestplatform = highestPlatform;
+    level.highestwire = highestWire;
+    return refused;
   }
   level.info.amtleft = left;
   // A solution's piston may carry a level's block, and a nail may hold one.

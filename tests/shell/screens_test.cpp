@@ -145,7 +145,7 @@ TEST_F(Screens, EveryEntryLeadsToItsModeAndScreens) {
       // Leaving: the map editor returns to the menu, a level being played to the campaign.
       {{"cmdMapEditor", "cmdMenu"}, Mode::Menu, {"mainmenu"}, {"menubar", "menubutton"}, 1},
       {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdMenu"}, Mode::Challenges, {"taskmenu"}, {"mainmenu"}, 1},
-      {{"cmdCampaign", "cmdBacktaskmenu"}, Mode::Menu, {"mainmenu"}, {"taskmenu"}, 1},
+      {{"cmdCampaign", "cmdTaskPrev"}, Mode::Menu, {"mainmenu"}, {"taskmenu"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clicks.back());
