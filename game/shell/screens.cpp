@@ -559,8 +559,9 @@ void showTaskMenu(Game& game) {
 }
 
 void playCampaignLevel(Game& game, const std::filesystem::path& level) {
-  modeGameEdit(game);
   const LoadReport report = loadLevel(game, level);
+  // Play-edit after the load, so the player's stock is the new level's, full.
+  modeGameEdit(game);
   setVisible(game.ui, game.screens.c.taskMenu, false);
   game.screens.playedFrom = 1;
   game.campaign.fromEditor = false;
