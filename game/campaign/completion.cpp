@@ -356,10 +356,9 @@ void showMilestone(CampaignContext& game, int n) {
   Ui& ui = game.ui;
   const ControlId id = game.campaign.screens.notice;
   if (id == kNoControl) return;
-  static const char* const kTexts[3] = {"A new task is open!", "Every level passed!", "Every star earned!"};
+  // The picture says it: "A new task is open!", "Every level passed!", "Every star earned!".
   Control& c = control(ui, id);
-  c.picture = "uinotice" + std::to_string(n);
-  c.caption = kTexts[std::clamp(n, 0, 2)];
+  c.picture = "uinotice" + std::to_string(std::clamp(n, 0, 2));
   bringToFront(ui, id);
   setVisible(ui, id, true);
   layoutPanels(ui, game.view.drawwidth, game.view.drawheight);

@@ -16,11 +16,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // The task menu's layout, in the panel's pixels.
-constexpr int kMenuWidth = 640, kMenuHeight = 500;
+constexpr int kMenuWidth = 640, kMenuHeight = 436;
 constexpr int kTileWidth = 100, kTileHeight = 75;
 constexpr int kTileLeft = 30, kTileTop = 104, kTileStepX = 120, kTileStepY = 140;
 constexpr int kMedalSize = 14, kMedalSpacing = 14;
-constexpr int kArrowWidth = 130, kArrowHeight = 44, kArrowTop = 436;
+constexpr int kArrowWidth = 130, kArrowHeight = 44, kArrowTop = 368;
 
 void sound(CampaignContext& game, std::string_view name, int volume = 190) { playSound(game, name, volume, false, -1); }
 
@@ -174,8 +174,7 @@ int dueMilestone(CampaignContext& game, int& frames) {
   if (!markerExists(game, "g$all.sav")) {
     bool all = true;
     for (int n = 1; n <= 10 && all; ++n) {
-      std::string nn = std::to_string(n);
-      if (n < 10) nn.insert(0, "0");
+      const char nn[3] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), 0};
       for (const char* prefix : {"task1$_$simplepuzzle", "task2$_$t2_", "task3$_$task3-"}) {
         std::string name = prefix;
         name += nn;

@@ -104,6 +104,7 @@ void goToMenu(Game& game) {
   const ScreenControls& c = game.screens.c;
   for (const ControlId id : {c.menuBar, c.taskMenu, c.browser, c.pagedList}) hide(game, id);
   game.ui.openPopup = kNoControl;
+  game.campaign.fromEditor = false;
   enterMenu(game);
   checkModeMenu(game);
   // The task last shown, within the tasks that exist; a stored value that is no number is 0.

@@ -47,6 +47,24 @@ TEST(Completion, BestResultsAreKeptAndMedalsComeFromThem) {
   }
 }
 
+TEST(Completion, ScoresOfARun) {
+  struct Case {
+    int frames, maxdots, lost;
+    int16_t seconds, efficiency;
+  };
+  // Halves of a percent go to the even neighbour.
+  const Case cases[] = {{625, 8, 3, 20, 62}, {624, 8, 1, 19, 88}, {0, 40, 10, 0, 75}, {31, 0, 0, 0, 100}};
+  for (const Case& c : cases) {
+    auto game = test::makeGame();
+    game->loop.playtime = static_cast<int16_t>(c.frames);
+    game->level.info.maxdots = static_cast<int16_t>(c.maxdots);
+    game->loop.lostdots = static_cast<int16_t>(c.lost);
+    const RunScores s = runScores(*game);
+    EXPECT_EQ(s.seconds, c.seconds) << c.frames;
+    EXPECT_EQ(s.efficiency, c.efficiency) << c.lost << " of " << c.maxdots;
+  }
+}
+
 class Tally : public ::testing::Test {
  protected:
   void SetUp() override {
