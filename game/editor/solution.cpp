@@ -67,6 +67,27 @@ std::string addSolution(EditorContext& game, std::string_view text) {
   for (int w = 0; w <= kWireScanLast && refused.empty(); ++w)
     if (add.wires[w].inuse && noBuildOverlap(game, kPlatformRows + w) != -1)
       refused = "wire " + std::to_string(w) + " of the solution crosses a no-build zone";
+  // A wire end is tied only where play-edit ties one: never to the goal box, never to an
+  // object, port or wire end that touches a no-build zone.
+  for (int w = 0; w <= kWireScanLast && refused.empty(); ++w) {
+    if (!add.wires[w].inuse) continue;
+    for (int e = 0; e < 2 && refused.empty(); ++e) {
+      const int link = level.wires[w].ptlink[static_cast<size_t>(e)];
+      int target = -1;  // as noBuildOverlap names it
+      if (link >= 0 && link < kLinkSecondPort) {
+        const Platform& p = level.platforms[link];
+        if (p.inuse && p.kind == Kind::LogicBox && hasOption(p, Option::Goal))
+          refused = "wire " + std::to_string(w) + " of the solution is tied to the goal box";
+        target = link;
+      } else if (link >= kLinkSecondPort && link < kLinkWireEnd0) {
+        target = link - kLinkSecondPort;
+      } else if (link >= kLinkWireEnd0) {
+        target = kPlatformRows + (link - kLinkWireEnd0) % (kLinkWireEnd1 - kLinkWireEnd0);
+      }
+      if (refused.empty() && target >= 0 && noBuildOverlap(game, target) != -1)
+        refused = "wire " + std::to_string(w) + " of the solution is tied to something on a no-build zone";
+    }
+  }
   if (!refused.empty()) {
     for (int r = 0; r <= kPlatformScanLast; ++r)
       if (add.platforms[r].inuse) clearRow(level, r);

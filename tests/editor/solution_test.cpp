@@ -40,15 +40,17 @@ TEST(Solution, RowsJoinAsThePlayersWithinTheStockOrNotAtAll) {
     const char* refusal;  // "" when the solution is taken
     int objectsLeft, wiresLeft;
   };
-  const std::string wire = "$&!50:0:1:##WIRE##50,0,215,400,1,##WIRE##50,1,510,310,2,";
+  const std::string wire = "$&!50:0:1:##WIRE##50,0,215,400,1,##WIRE##50,1,300,300,-1,";
   const Case cases[] = {
       {solution({block(100, 100, 500)}, wire), "", 1, 0},
       {solution({block(100, 100, 500), block(101, 300, 500)}), "", 0, 1},
       {solution({block(100, 100, 500), block(101, 300, 500), block(102, 400, 500)}), "stock has no solid", 2, 1},
-      {solution({}, wire + "$&!51:0:1:##WIRE##51,0,215,400,1,##WIRE##51,1,510,310,2,"), "stock has no wire", 2, 1},
+      {solution({}, wire + "$&!51:0:1:##WIRE##51,0,215,400,1,##WIRE##51,1,300,300,-1,"), "stock has no wire", 2, 1},
       {solution({block(2, 100, 500)}), "row 2 of the solution is taken", 2, 1},
       {solution({block(100, 100, 500), block(101, 620, 120)}), "no-build", 2, 1},  // inside the zone
       {solution({block(100, 290, 80)}), "no-build", 2, 1},                          // a spout's keep-out box
+      // Play-edit never ties a wire to the goal box.
+      {solution({}, "$&!50:0:1:##WIRE##50,0,215,400,1,##WIRE##50,1,300,300,2,"), "tied to the goal box", 2, 1},
   };
   for (const Case& c : cases) {
     auto game = test::makeGame();
