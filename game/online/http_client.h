@@ -1,0 +1,85 @@
+// The game's HTTP client: one GET request per call on a TCP socket of its own, the whole
+// answer read, the header block cut off, the body returned.
+//
+// The request is "GET <the whole URL> HTTP/1.0" with a Host line; a port in the URL is
+// honoured (80 otherwise). Every wait is bounded and waits in poll(), on the monotonic
+// clock: the connection within `connectMs`, never more than `idleMs` without a byte, the
+// whole answer within `totalMs`. Only a whole answer counts: a status outside 2xx, a header
+// block past `maxHeader` bytes, a body past `maxBody` bytes or shorter than its
+// Content-Length, a receive error or a limit passed gives a failure, never a cut result.
+//
+// Requests that the window waits for run on a thread of their own (HttpRequests), name
+// lookup included; a lookup that outlives its request is abandoned where it hangs.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fizz {
+
+struct HttpLimits {
+  int connectMs = 5000;   // name lookup and connection
+  int idleMs = 5000;      // the longest silence
+  int totalMs = 30000;    // the whole request
+  size_t maxHeader = 16 * 1024;
+  size_t maxBody = 8 * 1024 * 1024;
+};
+
+struct HttpUrl {
+  std::string host;       // a name or a dotted IPv4 literal
+  uint16_t port = 80;
+  std::string hostHeader; // host, with ":port" when the URL named one
+};
+// The host and port of "scheme://host[:port]/path"; nothing when there is no host or the
+// port is no number in 1..65535.
+std::optional<HttpUrl> parseUrl(std::string_view url);
+// The request's bytes: "GET <url> HTTP/1.0", the Host line and the blank line.
+std::string requestText(std::string_view url, const HttpUrl& parsed);
+
+struct HttpResult {
+  bool ok = false;
+  int status = 0;         // the status code, 0 when no status line arrived
+  std::string body;       // the body of a whole 2xx answer, else ""
+  std::string error;      // why not, for logs and tests
+};
+
+// One request, on the calling thread. `cancel`, when given and set, ends it early.
+HttpResult httpFetch(std::string_view url, const HttpLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
+// The body, or "" when anything failed.
+std::string httpGet(std::string_view url, const HttpLimits& limits = {});
+// Fetches url and writes the body exactly as received to path through a temporary file, so
+// a failed download never replaces or removes the file there. False when nothing was written.
+bool downloadToFile(std::string_view url, const std::filesystem::path& path, const HttpLimits& limits = {});
+// Replaces the file at path with text followed by CR LF, in one step. False on failure.
+bool saveText(const std::filesystem::path& path, std::string_view text);
+
+// Requests off the window's thread, one at a time: the loop starts one, goes on drawing,
+// and collects the answer when it has come. Destroying the object cancels the request in
+// flight and waits for its thread (a hanging name lookup is left behind, not waited for).
+class HttpRequests {
+ public:
+  HttpRequests();
+  ~HttpRequests();
+  HttpRequests(const HttpRequests&) = delete;
+  HttpRequests& operator=(const HttpRequests&) = delete;
+
+  // Starts a request; false (and nothing starts) while another is in flight.
+  bool start(std::string url, HttpLimits limits = {});
+  // A request is in flight.
+  bool busy() const;
+  // The finished request's answer, once; nothing while it runs or when none was started.
+  std::optional<HttpResult> take();
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace fizz
