@@ -456,7 +456,7 @@ void runFrame(Game& game, Host& host, bool mayDraw) {
 
 void enterLoop(Game& game, Host& host) {
   setSpeed(game, 1);
-  checkNewsAndVersion(game);
+  checkNewsAndVersion(game, game.settings.velkorn == 1, host.keyDown(Key::Ctrl) && host.keyDown(Key::F11));
   if (game.loop.lasttick == 0) game.loop.lasttick = host.ticks();
 }
 
@@ -488,6 +488,7 @@ int loopTurn(Game& game, Host& host) {
   if (loop.modalWasOpen && !modal) loop.lasttick = now;
   loop.modalWasOpen = toFlag(modal);
   runCompletionTimer(game, now);
+  pollOnline(game);
   if (tickDistance(now, loop.lasttick) < static_cast<uint32_t>(loop.frameinterval)) return 0;
   loop.lasttick = now;
   int w = 0, h = 0;

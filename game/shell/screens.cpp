@@ -9,6 +9,7 @@
 #include "campaign/completion.h"
 #include "campaign/progress.h"
 #include "campaign/tasks.h"
+#include "online/news.h"
 #include "editor/history.h"
 #include "editor/mouse.h"
 #include "editor/palette.h"
@@ -624,6 +625,14 @@ void buildScreens(Game& game, Host& host) {
   buildPaletteControls(game);
   buildPanelControls(game);
   buildPropertiesControls(game, host);
+  buildUpdatePanel(game);
+  // The updater replaces the game: it is started from the game folder, and the game ends
+  // at once.
+  game.online.startUpdater = [&game] {
+    hostOf(game).startProgram(game.folders.app / "update" / "update", {});
+    exitGame(game);
+    hostOf(game).endGame();
+  };
   layoutWindow(game);
 }
 

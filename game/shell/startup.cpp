@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "editor/write_rules.h"
+#include "online/news.h"
 #include "game.h"
 #include "level/map_file.h"
 #include "render/static_layer.h"
@@ -46,6 +48,9 @@ void loadSettings(Game& game, const SettingsStore& store) {
   const int scale = store.getInt(kApp, kSection, "scale", 0);
   s.scale = static_cast<int16_t>(scale >= 0 && scale <= 3 ? scale : 0);
   s.donate = store.get(kApp, kSection, "donate", "");
+  // The level server: FIZZMARSH_SERVER, else the setting, else the game's own.
+  game.online.server = serverAddress(store.get(kApp, kSection, "server", ""), std::getenv("FIZZMARSH_SERVER"));
+  game.online.home = game.online.server;
 }
 
 void startGame(Game& game, Host& host, SettingsStore& store, std::optional<uint64_t> seed) {
