@@ -100,9 +100,13 @@ std::vector<fs::path> taskLevels(const fs::path& taskFolder) {
 
 int countStars(CampaignContext& game) {
   CampaignState& c = game.campaign;
+  // The tasks and what they need are read afresh, so a changed folder shows at once.
+  c.tasks = findTasks(game.folders.app);
+  c.required.clear();
+  for (const fs::path& t : c.tasks) c.required.push_back(requiredStars(t));
   const fs::path levelsFolder = game.folders.app / "levels";
   int stars = 0;
-  for (const fs::path& task : findTasks(game.folders.app)) {
+  for (const fs::path& task : c.tasks) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(task, ec)) {
       if (entry.path().extension() != ".physm") continue;
@@ -118,11 +122,6 @@ void selectTask(CampaignContext& game, int k) {
   CampaignState& c = game.campaign;
   Ui& ui = game.ui;
   TaskMenuControls& m = c.menu;
-  // What the tasks need is read afresh, so a changed folder shows at once.
-  c.tasks = findTasks(game.folders.app);
-  c.required.clear();
-  for (const fs::path& t : c.tasks) c.required.push_back(requiredStars(t));
-
   const int stars = countStars(game);
   if (m.lblStars != kNoControl) control(ui, m.lblStars).caption = "Stars: " + std::to_string(stars);
   const int tasks = taskCount(game);
@@ -158,9 +157,6 @@ void selectTask(CampaignContext& game, int k) {
 
 int dueMilestone(CampaignContext& game, int& frames) {
   CampaignState& c = game.campaign;
-  c.tasks = findTasks(game.folders.app);
-  c.required.clear();
-  for (const fs::path& t : c.tasks) c.required.push_back(requiredStars(t));
   const int stars = countStars(game);
   const int tasks = static_cast<int>(c.tasks.size());
   const char* marker = nullptr;

@@ -30,7 +30,8 @@ int requiredStars(const std::filesystem::path& taskFolder);
 // A task's levels: its "*.physm" files sorted by name, at most ten.
 std::vector<std::filesystem::path> taskLevels(const std::filesystem::path& taskFolder);
 
-// S: the gold medals in the records of every level of every task (also kept in the state).
+// S: the gold medals in the records of every level of every task. The tasks and their R
+// are read afresh on the way; all three are kept in the state.
 int countStars(CampaignContext& game);
 // Shows task k on the task menu (a task the stars do not open shows task 0), remembers it
 // as "lasttask", and fills the tiles and their medals from the records.
