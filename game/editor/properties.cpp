@@ -227,9 +227,18 @@ void buildLevelPanel(EditorContext& game, Host& host) {
 
   p.apply = addControl(ui, panel, ControlKind::Button, "cmdLApply", 140, 430, 110, 32, "Apply");
   control(ui, p.apply).onClick = [&game, &host] { applyLevelProperties(game, host); };
-  // The upload button comes with the upload page; until then it stays hidden.
+  // Upload checks the title and author, then hands the server's upload page to the
+  // browser; the author picks the map file there.
   p.upload = addControl(ui, panel, ControlKind::Button, "cmdUpload", 270, 430, 110, 32, "Upload");
-  control(ui, p.upload).visible = false;
+  control(ui, p.upload).onClick = [&game] {
+    const PropertiesControls& pc = game.editor.entry.props;
+    const std::string refusal = uploadRefusal(control(game.ui, pc.title).text, control(game.ui, pc.author).text);
+    if (!refusal.empty()) {
+      showMessage(game, refusal);
+      return;
+    }
+    if (game.editor.entry.openUploadPage) game.editor.entry.openUploadPage();
+  };
 }
 
 void buildEntryBox(EditorContext& game, Host& host) {
@@ -380,6 +389,22 @@ bool levelTextAccepted(std::string_view text) {
   for (const char c : text)
     if (c != ' ') packed += c;
   return characterCount(text) < kLevelTextLimit && isAlphanumeric(packed);
+}
+
+std::string uploadRefusal(std::string_view title, std::string_view author) {
+  const auto packed = [](std::string_view text) {
+    std::string out;
+    for (const char c : text)
+      if (c != ' ') out += c;
+    return out;
+  };
+  if (title.empty()) return "Error: You must have a map title!";
+  if (author.empty()) return "Error: You must have a author name!";
+  if (!isAlphanumeric(packed(title))) return "Error: Map title isn't alphanumeric";
+  if (!isAlphanumeric(packed(author))) return "Error: Author name isn't alphanumeric";
+  if (characterCount(title) >= kLevelTextLimit) return "Error: Map title too long";
+  if (characterCount(author) >= kLevelTextLimit) return "Error: Author name too long";
+  return {};
 }
 
 std::string cleanLevelText(std::string_view text) {

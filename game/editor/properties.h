@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ struct EntryState {
   int16_t speedKeyRest = 0;      // frames left in which the frame loop ignores the speed
                                  // keys (set by a commit; counted down by readKeys)
   PropertiesControls props;
+  // Opens the level server's upload page once the title and author passed the upload
+  // checks (the shell knows the server; nothing is opened when it is not set).
+  std::function<void()> openUploadPage;
 };
 
 // Makes the numeric entry box and the Level Properties panel (hidden).
@@ -108,6 +112,9 @@ bool levelTextAccepted(std::string_view text);
 // A title or author as the level may store it (the upload's character rule); a caption
 // without what would split or cut the saved row.
 std::string cleanLevelText(std::string_view text);
+// Why an upload with this title and author is refused, the first of the six checks in
+// order; "" when both pass. The level server checks its uploads by the same rules.
+std::string uploadRefusal(std::string_view title, std::string_view author);
 std::string cleanCaption(std::string_view text);
 
 }  // namespace fizz

@@ -625,6 +625,11 @@ void buildScreens(Game& game, Host& host) {
   buildPaletteControls(game);
   buildPanelControls(game);
   buildPropertiesControls(game, host);
+  game.editor.entry.openUploadPage = [&game] {
+    // The window steps aside only when a browser really took the address.
+    if (hostOf(game).openAddress(game.online.server + "fizzup/upload.html")) hostOf(game).minimise();
+    sound(game, "mouse");
+  };
   buildUpdatePanel(game);
   // The updater replaces the game: it is started from the game folder, and the game ends
   // at once.
