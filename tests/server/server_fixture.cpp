@@ -60,7 +60,7 @@ const std::string& postgresUrl(std::string& why) {
     failure = "fizzserver was built without libpq";
 #else
     if (const char* u = std::getenv("FIZZ_PG_URL"); u && *u) url = u;
-    if (const char* f = std::getenv("FIZZ_PG_URL_FILE"); url.empty() && f && *f) url = readFile(f);
+    if (url.empty()) url = readFile(FIZZ_PG_URL_FILE);
     std::string ignored;
     if (!url.empty() && !postgresRun(url, "SELECT 1", ignored)) url.clear();
     if (url.empty()) url = startCluster(failure);

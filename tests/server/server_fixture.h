@@ -2,8 +2,8 @@
 // SQLite in a scratch folder or on PostgreSQL in a scratch schema, and the raw HTTP the
 // tests speak to it besides the game's own client.
 //
-// PostgreSQL: the URL comes from FIZZ_PG_URL, else from the file FIZZ_PG_URL_FILE names
-// (CTest starts one cluster for the whole run, see server/CMakeLists.txt), else a cluster
+// PostgreSQL: the URL comes from FIZZ_PG_URL, else from the URL file of the cluster that
+// CTest starts for the whole run (see server/CMakeLists.txt), else a cluster
 // is started here with tests/server/pg_cluster.sh and stopped when the tests end. Only when
 // none of these works are the PostgreSQL cases skipped.
 #pragma once
@@ -148,7 +148,7 @@ inline bool postgresRun(const std::string& url, const std::string& sql, std::str
   if (ok) {
     PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     PGresult* r = PQexecParams(c, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     PQclear(r);
   }
   if (!ok) why = PQerrorMessage(c);
