@@ -9,7 +9,7 @@ packages=(
   fonts-quicksand fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libbox2d-dev
   xvfb xauth imagemagick xdotool python3
-  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql wrk
+  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql wrk curl
 )
 
 missing=()

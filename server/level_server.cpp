@@ -1,6 +1,7 @@
 #include "level_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,8 @@ namespace {
 
 // The optional scheme and authority of an absolute-form target.
 const std::string kAbsolute = "(?:https?://[^/]+)?";
+
+constexpr int kListenBacklog = 1024;
 
 constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kHtml = "text/html; charset=utf-8";
@@ -93,6 +96,17 @@ LevelServer::LevelServer(Storage& storage, ServerConfig config)
   http_->set_payload_max_length(kMaxUploadBody);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
+  // httplib sends the headers and the body in separate writes: without this, a small answer
+  // waits for the client's delayed acknowledgement (some 40 ms) between the two.
+  http_->set_tcp_nodelay(true);
+  // SO_REUSEADDR only: httplib's default SO_REUSEPORT would let a second server bind the
+  // same port without a word and take half the requests. The socket is kept to widen its
+  // backlog after binding (httplib listens with 5, which drops connections under load).
+  http_->set_socket_options([this](int sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenSocket_ = sock;
+  });
   if (config_.log) http_->set_logger(logRequest);
   routes();
 }
@@ -100,8 +114,10 @@ LevelServer::LevelServer(Storage& storage, ServerConfig config)
 LevelServer::~LevelServer() = default;
 
 int LevelServer::bind() {
-  if (config_.port == 0) return http_->bind_to_any_port(config_.bind);
-  return http_->bind_to_port(config_.bind, config_.port) ? config_.port : -1;
+  const int port = config_.port == 0 ? http_->bind_to_any_port(config_.bind)
+                                     : (http_->bind_to_port(config_.bind, config_.port) ? config_.port : -1);
+  if (port > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
+  return port;
 }
 
 bool LevelServer::listen() {

@@ -60,6 +60,7 @@ class LevelServer {
   std::shared_ptr<const Listings> cached_;
   int64_t cachedGeneration_ = -1;
   std::atomic<bool> stopped_{false};  // listen() has returned
+  int listenSocket_ = -1;
 };
 
 // Today in UTC as "YYYY-MM-DD".

@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fizzserver: cannot listen on %s port %d\n", line->server.bind.c_str(), line->server.port);
     return 1;
   }
-  std::printf("fizzserver listening on http://%s:%d/\n", line->server.bind.c_str(), port);
+  const std::string& host = line->server.bind;
+  const bool ipv6 = host.find(':') != std::string::npos;
+  std::printf("fizzserver listening on http://%s%s%s:%d/\n", ipv6 ? "[" : "", host.c_str(), ipv6 ? "]" : "", port);
   std::fflush(stdout);
 
   std::thread stopper([&] {
