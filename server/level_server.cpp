@@ -120,14 +120,19 @@ int LevelServer::bind() {
   return port;
 }
 
+// httplib's stop does nothing while the listener is not yet running, so a stop that comes
+// early is left for listen() to see: whichever of the two writes its flag first, the other
+// sees it.
 bool LevelServer::listen() {
-  const bool ran = http_->listen_after_bind();
+  entered_ = true;
+  const bool ran = stopRequested_ ? true : http_->listen_after_bind();
   stopped_ = true;
   return ran;
 }
 
 void LevelServer::stop() {
-  // httplib's stop does nothing while the listener is not yet running.
+  stopRequested_ = true;
+  if (!entered_) return;
   while (!http_->is_running() && !stopped_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http_->stop();
 }

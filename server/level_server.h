@@ -43,7 +43,7 @@ class LevelServer {
   int bind();
   // Serves until stop(); the requests in flight finish first. False when it could not run.
   bool listen();
-  // Safe from any thread; a stop before listen() has begun waits for it to begin.
+  // Safe from any thread, also before listen() has begun (it then returns at once).
   void stop();
   bool running() const;
 
@@ -59,7 +59,9 @@ class LevelServer {
   std::mutex cacheMutex_;
   std::shared_ptr<const Listings> cached_;
   int64_t cachedGeneration_ = -1;
-  std::atomic<bool> stopped_{false};  // listen() has returned
+  std::atomic<bool> entered_{false};        // listen() has begun
+  std::atomic<bool> stopRequested_{false};  // stop() has been called
+  std::atomic<bool> stopped_{false};        // listen() has returned
   int listenSocket_ = -1;
 };
 
