@@ -3,6 +3,10 @@
 // their refusals, votes, and what HTTP/1.0 clients need of an answer.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include "base/text.h"
 #include "online/catalogue.h"
 #include "online/http_client.h"
@@ -276,11 +280,58 @@ TEST_P(VoteTest, RemovingALevelTakesItsVotes) {
   EXPECT_EQ(levels[0].funVotes, 0);
 }
 
+using StorageTest = ServerTest;
+
+// Two servers on one storage (two storage objects: their own connections) taking uploads
+// at the same time: every id once, a name once.
+TEST_P(StorageTest, UploadsFromTwoServersAtOnce) {
+  auto other = scratch_->open(4);
+  Storage* servers[2] = {storage_.get(), other.get()};
+  std::atomic<int> sameAdded{0}, sameTaken{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < 10; ++k) {
+        Storage& s = *servers[(t + k) % 2];
+        EXPECT_EQ(s.add({"L" + std::to_string(t) + " " + std::to_string(k), "A", 1, "2026-01-01", kLevel}).outcome,
+                  AddOutcome::Added);
+        if (k == 5) {
+          const AddOutcome o = s.add({t % 2 ? "same name" : "Same Name", "A", 1, "2026-01-01", kLevel}).outcome;
+          (o == AddOutcome::Added ? sameAdded : sameTaken)++;
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(sameAdded, 1);
+  EXPECT_EQ(sameTaken, 3);
+  const auto levels = other->levels();
+  ASSERT_EQ(levels.size(), 41u);
+  std::set<int> ids;
+  for (const LevelSummary& l : levels) ids.insert(l.id);
+  EXPECT_EQ(ids.size(), 41u);
+  EXPECT_EQ(*ids.begin(), 1);
+  EXPECT_EQ(*ids.rbegin(), 41);
+}
+
+// A stop that comes before the listener runs is not lost.
+TEST(LevelServerLife, StopBeforeListen) {
+  ScratchStorage scratch("sqlite");
+  auto storage = scratch.open();
+  ServerConfig config;
+  config.port = 0;
+  config.log = false;
+  LevelServer server(*storage, config);
+  ASSERT_GT(server.bind(), 0);
+  server.stop();
+  EXPECT_TRUE(server.listen());
+}
+
 using FilesTest = ServerTest;
 
 TEST_P(FilesTest, OperatorFilesAsStoredElse404) {
   for (const char* key : kStoredFiles) EXPECT_EQ(get(port_, std::string("/") + key).status, 404) << key;
-  const std::string zip("PK\3\4\0\0binary\r\n\xff", 17);
+  const std::string zip("PK\3\4\0\0binary\r\n\xff", 15);
   storage_->storeFile("news.txt", "Fresh levels every week");
   storage_->storeFile("onversion.txt", "16");
   storage_->storeFile("updinfo.txt", "New blocks\r\nand fixes");
@@ -338,6 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, CatalogueTest, ::testing::Values("sqlite", "po
 INSTANTIATE_TEST_SUITE_P(Engines, PagedListTest, ::testing::Values("sqlite", "postgresql"), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, UploadTest, ::testing::Values("sqlite", "postgresql"), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, VoteTest, ::testing::Values("sqlite", "postgresql"), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, StorageTest, ::testing::Values("sqlite", "postgresql"), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, FilesTest, ::testing::Values("sqlite", "postgresql"), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, HttpTest, ::testing::Values("sqlite", "postgresql"), engineName);
 
