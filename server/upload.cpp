@@ -88,7 +88,7 @@ std::string uploadFormPage() {
 <label for="difficulty">Difficulty</label>
 <select id="difficulty" name="difficulty">)";
   for (int d = 1; d <= 10; ++d) {
-    body += "<option value=\"" + std::to_string(d) + "\">" + std::to_string(d);
+    body += std::string("<option value=\"") + std::to_string(d) + "\">" + std::to_string(d);
     body += d <= 3 ? " (easy)" : d <= 6 ? " (medium)" : " (hard)";
     body += "</option>";
   }

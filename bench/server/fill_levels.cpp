@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   try {
     auto storage = openStorage(*line);
     for (int i = 1; i <= count; ++i) {
-      const std::string name = "Bench Level " + std::to_string(i);
+      const std::string name = std::string("Bench Level ") + std::to_string(i);
       const AddResult r = storage->add({name, "Bench Author", (i % 10) + 1, "2026-12-14", level});
       if (r.outcome != AddOutcome::Added) {
         std::fprintf(stderr, "fill_levels: %s not added\n", name.c_str());
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
       }
       if (i % 3 == 0)
         for (int voter = 0; voter < 1 + i % 4; ++voter)
-          storage->vote(r.id, "10.0.0." + std::to_string(voter), 1 + (i + voter) % 5, 1 + (i * voter) % 3);
+          storage->vote(r.id, std::string("10.0.0.") + std::to_string(voter), 1 + (i + voter) % 5, 1 + (i * voter) % 3);
     }
   } catch (const StorageError& e) {
     std::fprintf(stderr, "fill_levels: %s\n", e.what());

@@ -81,13 +81,13 @@ TEST_P(PagedListTest, PagesCountsOrdersAndFilters) {
   for (int i = 1; i <= 23; ++i) {
     char date[16];
     std::snprintf(date, sizeof date, "2026-01-%02d", i);
-    addLevel("Level " + std::to_string(i), (i - 1) % 10 + 1, "Au " + std::to_string(i), date);
+    addLevel(std::string("Level ") + std::to_string(i), (i - 1) % 10 + 1, std::string("Au ") + std::to_string(i), date);
   }
   // Level 5 rated 4 by three voters; level 7 and level 2 rated 4.5 (tie: 7 is newer).
   for (const char* from : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) ASSERT_EQ(get(port_, "/fizzup/incr.php?id=5&v=4", from).status, 200);
   for (const int id : {7, 2}) {
-    get(port_, "/fizzup/incr.php?id=" + std::to_string(id) + "&v=5", "127.0.0.1");
-    get(port_, "/fizzup/incr.php?id=" + std::to_string(id) + "&v=4", "127.0.0.2");
+    get(port_, std::string("/fizzup/incr.php?id=") + std::to_string(id) + "&v=5", "127.0.0.1");
+    get(port_, std::string("/fizzup/incr.php?id=") + std::to_string(id) + "&v=4", "127.0.0.2");
   }
 
   struct Case {
@@ -207,8 +207,8 @@ TEST_P(UploadTest, RefusalsSayWhyAndStoreNothing) {
 TEST_P(UploadTest, BodyOverTheLimitIsRefused) {
   const std::string body(3 * 1024 * 1024, 'x');
   const Answer a = rawRequest(port_,
-                              "POST /fizzup/upload.html HTTP/1.0\r\nContent-Type: multipart/form-data; boundary=x\r\n"
-                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+                              std::string("POST /fizzup/upload.html HTTP/1.0\r\nContent-Type: multipart/form-data; boundary=x\r\n") +
+                                  "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
   EXPECT_EQ(a.status, 413);
   EXPECT_NE(a.body.find("larger than 2 MiB"), std::string::npos) << a.body;
   EXPECT_TRUE(storage_->levels().empty());
@@ -218,7 +218,7 @@ using VoteTest = ServerTest;
 
 TEST_P(VoteTest, OneVoteOfEachKindPerAddressAndBadRequestsCountNothing) {
   const int id = addLevel("Voted", 5);
-  const std::string at = "/fizzup/incr.php?id=" + std::to_string(id);
+  const std::string at = std::string("/fizzup/incr.php?id=") + std::to_string(id);
   const auto summary = [&] { return storage_->levels().at(0); };
 
   struct Step {
@@ -293,7 +293,7 @@ TEST_P(StorageTest, UploadsFromTwoServersAtOnce) {
     threads.emplace_back([&, t] {
       for (int k = 0; k < 10; ++k) {
         Storage& s = *servers[(t + k) % 2];
-        EXPECT_EQ(s.add({"L" + std::to_string(t) + " " + std::to_string(k), "A", 1, "2026-01-01", kLevel}).outcome,
+        EXPECT_EQ(s.add({std::string("L") + std::to_string(t) + " " + std::to_string(k), "A", 1, "2026-01-01", kLevel}).outcome,
                   AddOutcome::Added);
         if (k == 5) {
           const AddOutcome o = s.add({t % 2 ? "same name" : "Same Name", "A", 1, "2026-01-01", kLevel}).outcome;
@@ -352,7 +352,7 @@ using HttpTest = ServerTest;
 // length and end the connection.
 TEST_P(HttpTest, AbsoluteTargetsLengthsAndClosing) {
   addLevel("Some Level");
-  const std::string host = "127.0.0.1:" + std::to_string(port_);
+  const std::string host = std::string("127.0.0.1:") + std::to_string(port_);
   struct Case {
     std::string request;
     int status;

@@ -53,7 +53,7 @@ ProgramRun runServer(const std::vector<std::string>& args, const std::filesystem
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("fizzserver-program-" + std::to_string(::getpid()));
+    folder_ = std::filesystem::temp_directory_path() / (std::string("fizzserver-program-") + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -94,7 +94,7 @@ class AdminTest : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     scratch_ = std::make_unique<ScratchStorage>(GetParam());
     if (!scratch_->why.empty()) GTEST_SKIP() << scratch_->why;
-    folder_ = std::filesystem::temp_directory_path() / ("fizzserver-admin-" + std::to_string(::getpid()));
+    folder_ = std::filesystem::temp_directory_path() / (std::string("fizzserver-admin-") + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
@@ -200,7 +200,7 @@ TEST_P(AdminTest, ServesUntilSigterm) {
   // The request was logged: time, address, method, path, status, bytes.
   std::ifstream log(err);
   std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_NE(logged.find(" 127.0.0.1 GET /fizzup/index.php 200 " + std::to_string(r.body.size())), std::string::npos)
+  EXPECT_NE(logged.find(std::string(" 127.0.0.1 GET /fizzup/index.php 200 ") + std::to_string(r.body.size())), std::string::npos)
       << logged;
 }
 

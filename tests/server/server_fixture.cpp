@@ -26,7 +26,7 @@ struct OwnCluster : ::testing::Environment {
 OwnCluster* ownCluster = static_cast<OwnCluster*>(::testing::AddGlobalTestEnvironment(new OwnCluster));
 
 std::string startCluster(std::string& why) {
-  const std::string folder = "/tmp/fizzpg-" + std::to_string(::getpid());
+  const std::string folder = std::string("/tmp/fizzpg-") + std::to_string(::getpid());
   const std::string start = std::string("bash '") + FIZZ_PG_SCRIPT + "' start '" + folder + "' 2>&1";
   FILE* p = ::popen(start.c_str(), "r");
   if (!p) {

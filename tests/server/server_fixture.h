@@ -127,7 +127,7 @@ inline Answer upload(int port, const UploadFields& f) {
   const std::string boundary = "fizzboundary7MA4YWxkTrZu0gW";
   const std::string body = multipartBody(f, boundary);
   return rawRequest(port, "POST /fizzup/upload.html HTTP/1.0\r\nContent-Type: multipart/form-data; boundary=" + boundary +
-                              "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+                              std::string("\r\nContent-Length: ") + std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 inline Answer uploadLevel(int port, const std::string& title, const std::string& author = "Tester",
@@ -206,7 +206,7 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
     storage_.reset();
     scratch_.reset();
   }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string base() const { return std::string("http://127.0.0.1:") + std::to_string(port_) + "/"; }
   // A level straight into the storage (faster than an upload when only the listing matters).
   int addLevel(const std::string& name, int difficulty = 5, const std::string& author = "Tester",
                const std::string& date = "2026-01-02") {
