@@ -167,7 +167,14 @@ class UpdateTest : public ::testing::Test {
   }
 
   RunResult update(const std::string& server, std::vector<std::string> extraEnv = {}, uid_t asUser = 0) {
-    return runProgram({kUpdater.string(), "--game", game_.string(), "--server", server, "--no-window", "--no-restart"},
+    fs::path updater = kUpdater;
+    if (asUser != 0) {
+      // The build folder may lie where another user cannot reach (CI's clone under /root).
+      updater = root_ / "updater-for-user";
+      fs::copy_file(kUpdater, updater, fs::copy_options::overwrite_existing);
+      fs::permissions(updater, fs::perms(0755));
+    }
+    return runProgram({updater.string(), "--game", game_.string(), "--server", server, "--no-window", "--no-restart"},
                       environment("", std::move(extraEnv)), root_ / "update.log", asUser, asUser);
   }
 
