@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -368,6 +369,19 @@ TEST_F(UpdateTest, AFolderTheUserCannotWriteIsLeftToThePackageManager) {
       << r.output;
   if (::geteuid() != 0) fs::permissions(game_, fs::perms(0755));
   EXPECT_EQ(treeOf(game_), before);
+}
+
+// While another updater holds the game's folder, a second one touches nothing, not even
+// the first one's work folder.
+TEST_F(UpdateTest, ASecondUpdaterLeavesTheRunningOneAlone) {
+  writeFile(work() / "upd.zip", "the first updater's download");
+  const int held = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const RunResult r = update("http://127.0.0.1:9/");
+  ::close(held);
+  EXPECT_NE(r.output.find("The update was not installed: another update of this game is running."), std::string::npos)
+      << r.output;
+  EXPECT_EQ(readFile(work() / "upd.zip"), "the first updater's download");
 }
 
 TEST_F(UpdateTest, ServerAddressFromTheGameSettingOrTheEnvironment) {
