@@ -99,7 +99,8 @@ bool safeEntryName(const std::string& name) {
   return !rel.empty() && *rel.begin() != "..";
 }
 
-bool checkArchive(const fs::path& archive, const ArchiveLimits& limits, CheckedArchive& out, std::string& error) {
+bool checkArchive(const fs::path& archive, const ArchiveLimits& limits, CheckedArchive& out,
+                  std::string& error) {
   out = CheckedArchive{};
   Zip z = openZip(archive, error);
   if (!z) return false;
@@ -119,8 +120,8 @@ bool checkArchive(const fs::path& archive, const ArchiveLimits& limits, CheckedA
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-        !(st.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 ||
+        !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
       error = "the archive is damaged";
       return false;
     }
@@ -137,7 +138,8 @@ bool checkArchive(const fs::path& archive, const ArchiveLimits& limits, CheckedA
     unsigned mode = folder ? 0700 : 0600;
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0 &&
+    if (zip_file_get_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, &system, &attributes) ==
+            0 &&
         system == ZIP_OPSYS_UNIX) {
       const unsigned unixMode = attributes >> 16;
       const unsigned type = unixMode & S_IFMT;
@@ -225,8 +227,10 @@ bool unpackArchive(const fs::path& archive, const CheckedArchive& checked, const
       if (n <= 0) break;
       written += static_cast<uint64_t>(n);
       // Never more than the archive declared (the total was checked against it).
-      if (written > e.size) ok = false;
-      else ok = writeAll(fd, buf.data(), static_cast<size_t>(n));
+      if (written > e.size)
+        ok = false;
+      else
+        ok = writeAll(fd, buf.data(), static_cast<size_t>(n));
     }
     ok = ok && written == e.size && ::fchmod(fd, e.mode) == 0;
     ::close(fd);

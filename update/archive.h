@@ -47,6 +47,7 @@ bool checkArchive(const std::filesystem::path& archive, const ArchiveLimits& lim
 // Writes the checked entries into `folder` (which must not exist yet). `afterFile` runs
 // after each file is written.
 bool unpackArchive(const std::filesystem::path& archive, const CheckedArchive& checked,
-                   const std::filesystem::path& folder, const std::function<void()>& afterFile, std::string& error);
+                   const std::filesystem::path& folder, const std::function<void()>& afterFile,
+                   std::string& error);
 
 }  // namespace fizzupdate

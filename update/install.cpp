@@ -63,7 +63,8 @@ bool copyTree(const fs::path& from, const fs::path& to, std::vector<FolderMode>&
   return true;
 }
 
-bool layOver(const fs::path& from, const fs::path& to, const std::function<void()>& afterStep, std::string& error) {
+bool layOver(const fs::path& from, const fs::path& to, const std::function<void()>& afterStep,
+             std::string& error) {
   std::error_code ec;
   for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path source = it->path();
@@ -80,8 +81,10 @@ bool layOver(const fs::path& from, const fs::path& to, const std::function<void(
       }
       if (!ec && !layOver(source, target, afterStep, error)) return false;
     } else {
-      if (fs::is_directory(have)) removeTree(target);
-      else if (fs::exists(have) || fs::is_symlink(have)) fs::remove(target, ec);
+      if (fs::is_directory(have))
+        removeTree(target);
+      else if (fs::exists(have) || fs::is_symlink(have))
+        fs::remove(target, ec);
       if (!ec) fs::rename(source, target, ec);
       if (!ec && afterStep) afterStep();
     }
@@ -151,8 +154,8 @@ bool lockGameParent(const fs::path& game) {
   return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-bool stageNewGame(const InstallLayout& layout, const fs::path& newGame, const std::function<void()>& afterStep,
-                  std::string& error) {
+bool stageNewGame(const InstallLayout& layout, const fs::path& newGame,
+                  const std::function<void()>& afterStep, std::string& error) {
   std::vector<FolderMode> folders;
   if (!copyTree(layout.game, layout.staged, folders, afterStep, error)) return false;
   if (!layOver(newGame, layout.staged, afterStep, error)) return false;

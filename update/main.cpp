@@ -116,11 +116,19 @@ std::string runUpdate(const Options& options, const InstallLayout& layout, Progr
   const auto key = keyText ? decodeBase64(*keyText, 32) : std::nullopt;
   if (!key) return "the game's update key (update/update.pub) is unreadable";
   if (!lockGameParent(layout.game)) return "another update of this game is running";
-  if (!removeTree(layout.work)) return "the work folder " + layout.work.string() + " left by an earlier run cannot be removed";
+  // From here the work folder is this run's: it holds the download, the unpacked archive
+  // and (after the swap) the old version, and none of it outlives the run.
+  struct ClearWork {
+    const fs::path& work;
+    ~ClearWork() { removeTree(work); }
+  } clearWork{layout.work};
+  if (!removeTree(layout.work))
+    return "the work folder " + layout.work.string() + " left by an earlier run cannot be removed";
   step();
 
   std::error_code ec;
-  if (!fs::create_directory(layout.work, ec) || ec) return "the work folder " + layout.work.string() + " cannot be made";
+  if (!fs::create_directory(layout.work, ec) || ec)
+    return "the work folder " + layout.work.string() + " cannot be made";
   fs::permissions(layout.work, fs::perms::owner_all, ec);
 
   DownloadLimits limits;
@@ -141,13 +149,15 @@ std::string runUpdate(const Options& options, const InstallLayout& layout, Progr
 
   std::string error, sigText;
   if (!downloadText(options.server + "upd.zip.sig", sigLimits, quiet, sigText, error)) {
-    return error == "the server has no update to give" ? "its signature is missing" : "its signature could not be fetched: " + error;
+    return error == "the server has no update to give" ? "its signature is missing"
+                                                       : "its signature could not be fetched: " + error;
   }
   if (!downloadFile(options.server + "upd.zip", layout.download, limits, progress, error)) return error;
   step();
 
   const auto signature = decodeBase64(sigText, 64);
-  if (!signature || !signatureMatches(layout.download, *signature, *key)) return "its signature does not match";
+  if (!signature || !signatureMatches(layout.download, *signature, *key))
+    return "its signature does not match";
   step();
 
   CheckedArchive archive;
@@ -174,11 +184,16 @@ int run(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--server" && i + 1 < argc) options.server = argv[++i];
-    else if (a == "--game" && i + 1 < argc) options.game = argv[++i];
-    else if (a == "--no-window") options.window = false;
-    else if (a == "--no-restart") options.restart = false;
-    else return usage();
+    if (a == "--server" && i + 1 < argc)
+      options.server = argv[++i];
+    else if (a == "--game" && i + 1 < argc)
+      options.game = argv[++i];
+    else if (a == "--no-window")
+      options.window = false;
+    else if (a == "--no-restart")
+      options.restart = false;
+    else
+      return usage();
   }
   const char* fromEnvironment = std::getenv("FIZZMARSH_SERVER");
   options.server = options.server.empty() ? serverAddress(serverSetting(settingsFile()), fromEnvironment)
@@ -195,15 +210,15 @@ int run(int argc, char** argv) {
   if (::geteuid() != ::getuid() || ::getegid() != ::getgid()) {
     sentence = "The update was not installed: the updater must not run with raised rights.";
   } else if (packageManaged(layout.game)) {
-    sentence = "The update was not installed: this game was installed by your system's package manager: update it there.";
+    sentence =
+        "The update was not installed: this game was installed by your system's package manager: update it "
+        "there.";
   } else {
     const std::string why = runUpdate(options, layout, *window);
     installed = why.empty();
-    // The work folder holds the download, the unpacked archive and (after the swap) the
-    // old version: none of it outlives the run.
-    if (layout.work.has_filename()) removeTree(layout.work);
     step();
-    sentence = installed ? std::string("The update was installed.") : "The update was not installed: " + why + ".";
+    sentence =
+        installed ? std::string("The update was installed.") : "The update was not installed: " + why + ".";
   }
   window->finish(sentence, !installed);
   window.reset();

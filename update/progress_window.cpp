@@ -31,7 +31,9 @@ class StderrProgress : public ProgressWindow {
                  ull(total - received), percent);
   }
   bool pump() override { return true; }
-  void finish(const std::string& sentence, bool) override { std::fprintf(stderr, "update: %s\n", sentence.c_str()); }
+  void finish(const std::string& sentence, bool) override {
+    std::fprintf(stderr, "update: %s\n", sentence.c_str());
+  }
 
  private:
   static unsigned long long ull(uint64_t v) { return static_cast<unsigned long long>(v); }
@@ -50,7 +52,8 @@ class SdlProgress : public ProgressWindow {
       font_ = TTF_OpenFont((gameFolder / name).c_str(), 13);
       if (font_) break;
     }
-    window_ = SDL_CreateWindow("Update", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+    window_ =
+        SDL_CreateWindow("Update", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -92,7 +95,8 @@ class SdlProgress : public ProgressWindow {
   bool pump() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) closed_ = true;
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+        closed_ = true;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) draw();
     }
     return !closed_;
@@ -111,8 +115,9 @@ class SdlProgress : public ProgressWindow {
   void text(const std::string& s, int x, int y, bool right = false, int wrap = 0) {
     if (!font_ || s.empty()) return;
     const SDL_Color ink{0, 0, 0, 255};
-    SDL_Surface* surface = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font_, s.c_str(), ink, static_cast<uint32_t>(wrap))
-                                    : TTF_RenderUTF8_Blended(font_, s.c_str(), ink);
+    SDL_Surface* surface =
+        wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font_, s.c_str(), ink, static_cast<uint32_t>(wrap))
+                 : TTF_RenderUTF8_Blended(font_, s.c_str(), ink);
     if (!surface) return;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_Rect at{right ? x - surface->w : x, y, surface->w, surface->h};

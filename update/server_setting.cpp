@@ -57,7 +57,8 @@ std::string serverSetting(const fs::path& file) {
       continue;
     }
     const size_t eq = line.find('=');
-    if (section == "Fizzmarsh\\Settings" && eq != std::string::npos && trimmed(line.substr(0, eq)) == "server")
+    if (section == "Fizzmarsh\\Settings" && eq != std::string::npos &&
+        trimmed(line.substr(0, eq)) == "server")
       value = unescape(line.substr(eq + 1));
   }
   return value;

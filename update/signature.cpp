@@ -52,8 +52,8 @@ std::optional<std::string> decodeBase64(std::string_view text, size_t size) {
   std::string out(size + 3, '\0');
   size_t length = 0;
   const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
-                        &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
+                        nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size() || length != size)
     return std::nullopt;
   out.resize(length);
@@ -63,18 +63,21 @@ std::optional<std::string> decodeBase64(std::string_view text, size_t size) {
 std::string encodeBase64(std::string_view bytes) {
   if (!sodiumReady()) return {};
   std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
   out.resize(out.size() - 1);  // the terminating zero
   return out;
 }
 
-bool signatureMatches(const std::filesystem::path& archive, const std::string& signature, const std::string& publicKey) {
-  if (!sodiumReady() || signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+bool signatureMatches(const std::filesystem::path& archive, const std::string& signature,
+                      const std::string& publicKey) {
+  if (!sodiumReady() || signature.size() != crypto_sign_BYTES ||
+      publicKey.size() != crypto_sign_PUBLICKEYBYTES)
     return false;
   const MappedFile file(archive);
   if (!file.data()) return false;
-  return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()), file.data(), file.size(),
+  return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()), file.data(),
+                                     file.size(),
                                      reinterpret_cast<const unsigned char*>(publicKey.data())) == 0;
 }
 

@@ -16,7 +16,8 @@ std::optional<std::string> decodeBase64(std::string_view text, size_t size);
 std::string encodeBase64(std::string_view bytes);
 
 // The archive's bytes signed by the holder of `publicKey` (32 raw bytes)?
-bool signatureMatches(const std::filesystem::path& archive, const std::string& signature, const std::string& publicKey);
+bool signatureMatches(const std::filesystem::path& archive, const std::string& signature,
+                      const std::string& publicKey);
 
 // For the signing tool: the 64-byte secret key's signature of a file ("" when unreadable).
 std::string signFile(const std::filesystem::path& file, const std::string& secretKey);

@@ -118,7 +118,8 @@ class TestServer {
         break;
       case Answer::Endless:
       case Answer::HugeEndless: {
-        sendAll(c, it->second.answer == Answer::Endless ? ok + "\r\n" : ok + "Content-Length: 10737418240\r\n\r\n");
+        sendAll(c, it->second.answer == Answer::Endless ? ok + "\r\n"
+                                                        : ok + "Content-Length: 10737418240\r\n\r\n");
         const std::string chunk(64 * 1024, 'z');
         while (!stop_ && Clock::now() < until && sendAll(c, chunk)) {
         }

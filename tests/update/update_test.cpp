@@ -78,9 +78,12 @@ Tree treeOf(const fs::path& root) {
     const auto st = fs::symlink_status(it->path());
     const std::string mode = std::to_string(static_cast<unsigned>(st.permissions()));
     const std::string rel = fs::relative(it->path(), root).string();
-    if (fs::is_symlink(st)) t[rel] = "link " + fs::read_symlink(it->path()).string();
-    else if (fs::is_directory(st)) t[rel] = "dir " + mode;
-    else t[rel] = "file " + mode + " " + readFile(it->path());
+    if (fs::is_symlink(st))
+      t[rel] = "link " + fs::read_symlink(it->path()).string();
+    else if (fs::is_directory(st))
+      t[rel] = "dir " + mode;
+    else
+      t[rel] = "file " + mode + " " + readFile(it->path());
   }
   return t;
 }
@@ -92,8 +95,8 @@ struct RunResult {
 
 // Runs a program with exactly the given environment, its stderr and stdout in `log`;
 // `asUser` runs it as that user (the test runs as root in CI).
-RunResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log,
-               uid_t asUser = 0, gid_t asGroup = 0) {
+RunResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const fs::path& log, uid_t asUser = 0, gid_t asGroup = 0) {
   const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   std::vector<char*> argv, envp;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -104,7 +107,8 @@ RunResult runProgram(const std::vector<std::string>& args, const std::vector<std
   if (pid == 0) {
     ::dup2(out, 1);
     ::dup2(out, 2);
-    if (asUser != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(asGroup) != 0 || ::setuid(asUser) != 0)) ::_exit(126);
+    if (asUser != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(asGroup) != 0 || ::setuid(asUser) != 0))
+      ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
@@ -175,12 +179,14 @@ class UpdateTest : public ::testing::Test {
       fs::copy_file(kUpdater, updater, fs::copy_options::overwrite_existing);
       fs::permissions(updater, fs::perms(0755));
     }
-    return runProgram({updater.string(), "--game", game_.string(), "--server", server, "--no-window", "--no-restart"},
-                      environment("", std::move(extraEnv)), root_ / "update.log", asUser, asUser);
+    return runProgram(
+        {updater.string(), "--game", game_.string(), "--server", server, "--no-window", "--no-restart"},
+        environment("", std::move(extraEnv)), root_ / "update.log", asUser, asUser);
   }
 
   std::string gameVersion(const fs::path& game) {
-    return runProgram({(game / "fizzmarsh").string(), "--version"}, environment(""), root_ / "version.log").output;
+    return runProgram({(game / "fizzmarsh").string(), "--version"}, environment(""), root_ / "version.log")
+        .output;
   }
 
   fs::path work() const { return root_ / ".game.update"; }
@@ -195,8 +201,8 @@ TEST_F(UpdateTest, SignedArchiveReplacesTheGameKeepsPlayerFilesAndRestartsIt) {
   // FIZZMARSH_SERVER.
   fs::copy_file(kUpdater, game_ / "update" / "update", fs::copy_options::overwrite_existing);
   const std::string ownUpdater = readFile(game_ / "update" / "update");
-  const RunResult r = runProgram({(game_ / "update" / "update").string(), "--no-window"}, environment(server.base()),
-                           root_ / "update.log");
+  const RunResult r = runProgram({(game_ / "update" / "update").string(), "--no-window"},
+                                 environment(server.base()), root_ / "update.log");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("The update was installed."), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("File size : " + std::to_string(zip.size())), std::string::npos) << r.output;
@@ -204,7 +210,8 @@ TEST_F(UpdateTest, SignedArchiveReplacesTheGameKeepsPlayerFilesAndRestartsIt) {
   EXPECT_EQ((std::vector<std::string>{"upd.zip.sig", "upd.zip"}), server.paths());
 
   // The game restarts from its folder; it says it is version 16.
-  for (int i = 0; i < 200 && !fs::exists(game_ / "started"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !fs::exists(game_ / "started"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(fs::exists(game_ / "started"));
   fs::remove(game_ / "started");
   EXPECT_EQ(gameVersion(game_), "fizzmarsh 16\n");
@@ -256,7 +263,8 @@ TEST_F(UpdateTest, RefusedArchivesAndServersLeaveTheOldGame) {
     const char* why;
   };
   const auto signedZip = [](const std::string& zip, Answer answer = Answer::Whole) {
-    return std::map<std::string, Reply>{{"upd.zip", {answer, zip}}, {"upd.zip.sig", {Answer::Whole, signature(zip)}}};
+    return std::map<std::string, Reply>{{"upd.zip", {answer, zip}},
+                                        {"upd.zip.sig", {Answer::Whole, signature(zip)}}};
   };
   std::vector<Case> cases = {
       {"one changed byte",
@@ -264,18 +272,21 @@ TEST_F(UpdateTest, RefusedArchivesAndServersLeaveTheOldGame) {
        "its signature does not match"},
       {"no signature", {{"upd.zip", {Answer::Whole, good}}}, "its signature is missing"},
       {"another key's signature",
-       {{"upd.zip", {Answer::Whole, good}}, {"upd.zip.sig", {Answer::Whole, signature(good, "TEST_ONLY_other.secret")}}},
+       {{"upd.zip", {Answer::Whole, good}},
+        {"upd.zip.sig", {Answer::Whole, signature(good, "TEST_ONLY_other.secret")}}},
        "its signature does not match"},
       {"a signature that is not base64",
        {{"upd.zip", {Answer::Whole, good}}, {"upd.zip.sig", {Answer::Whole, "not a signature\n"}}},
        "its signature does not match"},
-      {"an older version", signedZip(makeZip(newVersion("14\n"))), "is not newer than the installed version 15"},
+      {"an older version", signedZip(makeZip(newVersion("14\n"))),
+       "is not newer than the installed version 15"},
       {"the same version", signedZip(makeZip(newVersion("15"))), "its version 15 is not newer"},
       {"no Content-Length", signedZip(good, Answer::NoLength), "the server did not say how large it is"},
       {"a body shorter than announced", signedZip(good, Answer::Short), "the download was cut short"},
       {"a stalled server", signedZip(good, Answer::Stall), "the server stopped sending"},
       {"an endless body", signedZip(good, Answer::Endless), "the server did not say how large it is"},
-      {"an endless body announced as 10 GiB", signedZip(good, Answer::HugeEndless), "it is larger than 256 MiB"},
+      {"an endless body announced as 10 GiB", signedZip(good, Answer::HugeEndless),
+       "it is larger than 256 MiB"},
       {"../evil", signedZip(with({"../evil", "x"})), "the unsafe name \"../evil\""},
       {"Fizzmarsh_/game/../../evil", signedZip(with({"Fizzmarsh_/game/../../evil", "x"})), "unsafe name"},
       {"/tmp/evil", signedZip(with({"/tmp/evil", "x"})), "the unsafe name \"/tmp/evil\""},
@@ -349,7 +360,8 @@ TEST_F(UpdateTest, AFileThatCannotBeCopiedMidInstallRollsBack) {
   const Tree before = treeOf(game_);
   const RunResult r = update(server.base(), {}, root ? nobody : 0);
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("The update was not installed: the game folder could not be copied"), std::string::npos)
+  EXPECT_NE(r.output.find("The update was not installed: the game folder could not be copied"),
+            std::string::npos)
       << r.output;
   EXPECT_EQ(treeOf(game_), before);
   EXPECT_FALSE(fs::exists(work()));
@@ -363,9 +375,10 @@ TEST_F(UpdateTest, AFolderTheUserCannotWriteIsLeftToThePackageManager) {
   const Tree before = treeOf(game_);
   const RunResult r = update("http://127.0.0.1:9/", {}, ::geteuid() == 0 ? nobody : 0);
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("The update was not installed: this game was installed by your system's package manager: "
-                          "update it there."),
-            std::string::npos)
+  EXPECT_NE(
+      r.output.find("The update was not installed: this game was installed by your system's package manager: "
+                    "update it there."),
+      std::string::npos)
       << r.output;
   if (::geteuid() != 0) fs::permissions(game_, fs::perms(0755));
   EXPECT_EQ(treeOf(game_), before);
@@ -379,7 +392,8 @@ TEST_F(UpdateTest, ASecondUpdaterLeavesTheRunningOneAlone) {
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   const RunResult r = update("http://127.0.0.1:9/");
   ::close(held);
-  EXPECT_NE(r.output.find("The update was not installed: another update of this game is running."), std::string::npos)
+  EXPECT_NE(r.output.find("The update was not installed: another update of this game is running."),
+            std::string::npos)
       << r.output;
   EXPECT_EQ(readFile(work() / "upd.zip"), "the first updater's download");
 }
@@ -388,8 +402,10 @@ TEST_F(UpdateTest, ServerAddressFromTheGameSettingOrTheEnvironment) {
   TestServer fromSetting({});
   TestServer fromEnvironment({});
   writeFile(root_ / "config" / "fizzmarsh" / "settings.ini",
-            "[Fizzmarsh\\Settings]\nvelkorn=0\nserver=" + fromSetting.base() + "\n\n[Fizzmarsh\\Other]\nserver=x\n");
-  const std::vector<std::string> args = {kUpdater.string(), "--game", game_.string(), "--no-window", "--no-restart"};
+            "[Fizzmarsh\\Settings]\nvelkorn=0\nserver=" + fromSetting.base() +
+                "\n\n[Fizzmarsh\\Other]\nserver=x\n");
+  const std::vector<std::string> args = {kUpdater.string(), "--game", game_.string(), "--no-window",
+                                         "--no-restart"};
   runProgram(args, environment(""), root_ / "update.log");
   EXPECT_EQ(fromSetting.paths(), std::vector<std::string>{"upd.zip.sig"});
   runProgram(args, environment(fromEnvironment.base()), root_ / "update.log");

@@ -13,7 +13,7 @@ namespace updatetest {
 struct ZipEntry {
   std::string name;
   std::string data;
-  uint32_t mode = 0100644;  // Unix type and permission bits
+  uint32_t mode = 0100644;         // Unix type and permission bits
   uint64_t declared = UINT64_MAX;  // the uncompressed size to declare; UINT64_MAX: the data's
 };
 
