@@ -110,7 +110,7 @@ bool checkArchive(const fs::path& archive, const ArchiveLimits& limits, CheckedA
     return false;
   }
   if (static_cast<uint64_t>(count) > limits.maxEntries) {
-    error = "the archive holds more than " + std::to_string(limits.maxEntries) + " entries";
+    error = std::string("the archive holds more than ") + std::to_string(limits.maxEntries) + " entries";
     return false;
   }
   const std::string prefix = kArchiveGameFolder;
@@ -127,11 +127,11 @@ bool checkArchive(const fs::path& archive, const ArchiveLimits& limits, CheckedA
     }
     const std::string name = st.name;
     if (!safeEntryName(name)) {
-      error = "the archive holds the unsafe name " + quoted(name);
+      error = std::string("the archive holds the unsafe name ") + quoted(name);
       return false;
     }
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-      error = "the archive holds the encrypted entry " + quoted(name);
+      error = std::string("the archive holds the encrypted entry ") + quoted(name);
       return false;
     }
     bool folder = name.back() == '/';
@@ -144,7 +144,7 @@ bool checkArchive(const fs::path& archive, const ArchiveLimits& limits, CheckedA
       const unsigned unixMode = attributes >> 16;
       const unsigned type = unixMode & S_IFMT;
       if (type != 0 && type != S_IFREG && type != S_IFDIR) {
-        error = "the archive holds " + quoted(name) + ", which is neither a file nor a folder";
+        error = std::string("the archive holds ") + quoted(name) + ", which is neither a file nor a folder";
         return false;
       }
       if ((type == S_IFDIR) != folder && type != 0) {
@@ -157,7 +157,8 @@ bool checkArchive(const fs::path& archive, const ArchiveLimits& limits, CheckedA
     }
     total += st.size;
     if (total > limits.maxBytes) {
-      error = "the archive unpacks to more than " + std::to_string(limits.maxBytes >> 20) + " MiB";
+      error =
+          std::string("the archive unpacks to more than ") + std::to_string(limits.maxBytes >> 20) + " MiB";
       return false;
     }
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
@@ -214,7 +215,7 @@ bool unpackArchive(const fs::path& archive, const CheckedArchive& checked, const
     // O_EXCL: a name that comes twice is a damaged archive, not a second write.
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-      error = errno == EEXIST ? "the archive holds " + quoted(e.path) + " twice"
+      error = errno == EEXIST ? std::string("the archive holds ") + quoted(e.path) + " twice"
                               : std::string("the archive could not be unpacked");
       return false;
     }

@@ -40,7 +40,7 @@ bool checkAnswer(Transfer& t) {
   curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &code);
   if (code != 200) {
     fail(t, code == 404 ? std::string("the server has no update to give")
-                        : "the server answered with status " + std::to_string(code));
+                        : std::string("the server answered with status ") + std::to_string(code));
     return false;
   }
   curl_off_t length = -1;
@@ -54,7 +54,7 @@ bool checkAnswer(Transfer& t) {
     return false;
   }
   if (static_cast<uint64_t>(length) > t.limits->maxBytes) {
-    fail(t, "it is larger than " + megabytes(t.limits->maxBytes));
+    fail(t, std::string("it is larger than ") + megabytes(t.limits->maxBytes));
     return false;
   }
   t.total = static_cast<uint64_t>(length);
@@ -143,7 +143,7 @@ bool fetch(const std::string& url, const DownloadLimits& limits, const ProgressF
         fail(t, "the download was cut short");
         break;
       case CURLE_FILESIZE_EXCEEDED:
-        fail(t, "it is larger than " + megabytes(limits.maxBytes));
+        fail(t, std::string("it is larger than ") + megabytes(limits.maxBytes));
         break;
       case CURLE_UNSUPPORTED_PROTOCOL:
       case CURLE_URL_MALFORMAT:

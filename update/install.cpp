@@ -29,7 +29,7 @@ bool copyTree(const fs::path& from, const fs::path& to, std::vector<FolderMode>&
   std::error_code ec;
   const auto fromStatus = fs::status(from, ec);
   if (ec || !fs::create_directory(to, ec) || ec) {
-    error = "the game folder could not be copied (" + reasonOf(ec) + ")";
+    error = std::string("the game folder could not be copied (") + reasonOf(ec) + ")";
     return false;
   }
   // Folders stay writable while they fill; their own modes come back once all is in.
@@ -57,7 +57,7 @@ bool copyTree(const fs::path& from, const fs::path& to, std::vector<FolderMode>&
     if (afterStep) afterStep();
   }
   if (ec) {
-    error = "the game folder could not be copied (" + reasonOf(ec) + ")";
+    error = std::string("the game folder could not be copied (") + reasonOf(ec) + ")";
     return false;
   }
   return true;
@@ -91,7 +91,7 @@ bool layOver(const fs::path& from, const fs::path& to, const std::function<void(
     if (ec) break;
   }
   if (ec) {
-    error = "the new version could not be laid out (" + reasonOf(ec) + ")";
+    error = std::string("the new version could not be laid out (") + reasonOf(ec) + ")";
     return false;
   }
   return true;
@@ -113,7 +113,10 @@ InstallLayout layoutFor(const fs::path& gameFolder) {
   l.game = fs::weakly_canonical(gameFolder, ec);
   if (ec) l.game = fs::absolute(gameFolder).lexically_normal();
   if (!l.game.has_filename()) l.game = l.game.parent_path();
-  l.work = l.game.parent_path() / ("." + l.game.filename().string() + ".update");
+  std::string hidden = ".";
+  hidden += l.game.filename().string();
+  hidden += ".update";
+  l.work = l.game.parent_path() / hidden;
   l.download = l.work / "upd.zip";
   l.unpacked = l.work / "new";
   l.staged = l.work / "game";
@@ -164,7 +167,7 @@ bool stageNewGame(const InstallLayout& layout, const fs::path& newGame,
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
     fs::permissions(it->path, it->mode, ec);
     if (ec) {
-      error = "the game folder could not be copied (" + reasonOf(ec) + ")";
+      error = std::string("the game folder could not be copied (") + reasonOf(ec) + ")";
       return false;
     }
   }

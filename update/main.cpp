@@ -109,7 +109,7 @@ void startGame(const fs::path& game) {
 // sentence "The update was not installed: ...").
 std::string runUpdate(const Options& options, const InstallLayout& layout, ProgressWindow& window) {
   if (const std::string missing = missingFromGameFolder(layout.game); !missing.empty())
-    return "the game folder " + layout.game.string() + " has no " + missing;
+    return std::string("the game folder ") + layout.game.string() + " has no " + missing;
   const long installed = installedVersion(layout.game);
   if (installed < 0) return "the installed version.txt does not hold a version number";
   const auto keyText = readSmallFile(layout.game / "update" / "update.pub");
@@ -123,12 +123,13 @@ std::string runUpdate(const Options& options, const InstallLayout& layout, Progr
     ~ClearWork() { removeTree(work); }
   } clearWork{layout.work};
   if (!removeTree(layout.work))
-    return "the work folder " + layout.work.string() + " left by an earlier run cannot be removed";
+    return std::string("the work folder ") + layout.work.string() +
+           " left by an earlier run cannot be removed";
   step();
 
   std::error_code ec;
   if (!fs::create_directory(layout.work, ec) || ec)
-    return "the work folder " + layout.work.string() + " cannot be made";
+    return std::string("the work folder ") + layout.work.string() + " cannot be made";
   fs::permissions(layout.work, fs::perms::owner_all, ec);
 
   DownloadLimits limits;
@@ -149,8 +150,9 @@ std::string runUpdate(const Options& options, const InstallLayout& layout, Progr
 
   std::string error, sigText;
   if (!downloadText(options.server + "upd.zip.sig", sigLimits, quiet, sigText, error)) {
-    return error == "the server has no update to give" ? "its signature is missing"
-                                                       : "its signature could not be fetched: " + error;
+    return error == "the server has no update to give"
+               ? "its signature is missing"
+               : std::string("its signature could not be fetched: ") + error;
   }
   if (!downloadFile(options.server + "upd.zip", layout.download, limits, progress, error)) return error;
   step();
@@ -163,8 +165,8 @@ std::string runUpdate(const Options& options, const InstallLayout& layout, Progr
   CheckedArchive archive;
   if (!checkArchive(layout.download, ArchiveLimits{}, archive, error)) return error;
   if (archive.version <= installed)
-    return "its version " + std::to_string(archive.version) + " is not newer than the installed version " +
-           std::to_string(installed);
+    return std::string("its version ") + std::to_string(archive.version) +
+           " is not newer than the installed version " + std::to_string(installed);
   step();
 
   if (!unpackArchive(layout.download, archive, layout.unpacked, step, error)) return error;
@@ -217,8 +219,8 @@ int run(int argc, char** argv) {
     const std::string why = runUpdate(options, layout, *window);
     installed = why.empty();
     step();
-    sentence =
-        installed ? std::string("The update was installed.") : "The update was not installed: " + why + ".";
+    sentence = installed ? std::string("The update was installed.")
+                         : std::string("The update was not installed: ") + why + ".";
   }
   window->finish(sentence, !installed);
   window.reset();

@@ -85,7 +85,7 @@ class SdlProgress : public ProgressWindow {
     left_ = std::to_string(total - received);
     if (percent != percent_) {
       percent_ = percent;
-      const std::string title = "Update - " + std::to_string(percent) + " %";
+      const std::string title = std::string("Update - ") + std::to_string(percent) + " %";
       SDL_SetWindowTitle(window_, title.c_str());
     }
     // Drawn at most every 30 ms: the bytes come faster than anyone reads them.

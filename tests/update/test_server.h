@@ -54,7 +54,7 @@ class TestServer {
     for (auto& t : connections_) t.join();
     ::close(fd_);
   }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string base() const { return std::string("http://127.0.0.1:") + std::to_string(port_) + "/"; }
   std::vector<std::string> paths() const {
     std::lock_guard<std::mutex> lock(m_);
     return paths_;
@@ -97,7 +97,7 @@ class TestServer {
     }
     const std::string& body = it->second.body;
     const std::string ok = "HTTP/1.0 200 OK\r\n";
-    const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    const std::string length = std::string("Content-Length: ") + std::to_string(body.size()) + "\r\n\r\n";
     const auto until = Clock::now() + std::chrono::seconds(10);
     switch (it->second.answer) {
       case Answer::Whole:

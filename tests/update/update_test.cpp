@@ -63,7 +63,7 @@ std::string signature(const std::string& data, const char* keyName = "TEST_ONLY_
 // game binary is large, and what the tests need of it is `fizzmarsh --version` and a mark
 // that it was started.
 std::string fakeGame(const std::string& tag) {
-  return "#!/bin/sh\n# " + tag +
+  return std::string("#!/bin/sh\n# ") + tag +
          "\nd=$(dirname \"$0\")\n"
          "if [ \"$1\" = --version ]; then echo \"fizzmarsh $(cat \"$d/version.txt\")\"; exit 0; fi\n"
          "echo started > \"$d/started\"\n";
@@ -79,11 +79,11 @@ Tree treeOf(const fs::path& root) {
     const std::string mode = std::to_string(static_cast<unsigned>(st.permissions()));
     const std::string rel = fs::relative(it->path(), root).string();
     if (fs::is_symlink(st))
-      t[rel] = "link " + fs::read_symlink(it->path()).string();
+      t[rel] = std::string("link ") + fs::read_symlink(it->path()).string();
     else if (fs::is_directory(st))
-      t[rel] = "dir " + mode;
+      t[rel] = std::string("dir ") + mode;
     else
-      t[rel] = "file " + mode + " " + readFile(it->path());
+      t[rel] = std::string("file ") + mode + " " + readFile(it->path());
   }
   return t;
 }
@@ -164,9 +164,9 @@ class UpdateTest : public ::testing::Test {
   }
 
   std::vector<std::string> environment(const std::string& server, std::vector<std::string> extra = {}) const {
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + root_.string(),
-                                    "XDG_CONFIG_HOME=" + (root_ / "config").string()};
-    if (!server.empty()) env.push_back("FIZZMARSH_SERVER=" + server);
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin", std::string("HOME=") + root_.string(),
+                                    std::string("XDG_CONFIG_HOME=") + (root_ / "config").string()};
+    if (!server.empty()) env.push_back(std::string("FIZZMARSH_SERVER=") + server);
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
   }
@@ -205,7 +205,8 @@ TEST_F(UpdateTest, SignedArchiveReplacesTheGameKeepsPlayerFilesAndRestartsIt) {
                                  environment(server.base()), root_ / "update.log");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("The update was installed."), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("File size : " + std::to_string(zip.size())), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(std::string("File size : ") + std::to_string(zip.size())), std::string::npos)
+      << r.output;
   EXPECT_NE(r.output.find("100 %"), std::string::npos) << r.output;
   EXPECT_EQ((std::vector<std::string>{"upd.zip.sig", "upd.zip"}), server.paths());
 
@@ -245,7 +246,8 @@ TEST_F(UpdateTest, RefusedArchivesAndServersLeaveTheOldGame) {
   std::string changed = good;
   changed[changed.size() / 2] ^= 0x01;
   std::vector<ZipEntry> many = newVersion();
-  for (int i = 0; i < 30000; ++i) many.push_back({"Fizzmarsh_/game/many/" + std::to_string(i), ""});
+  for (int i = 0; i < 30000; ++i)
+    many.push_back({std::string("Fizzmarsh_/game/many/") + std::to_string(i), ""});
   std::vector<ZipEntry> huge = newVersion();
   huge.push_back({"Fizzmarsh_/game/huge.bin", "", 0100644, uint64_t{10} << 30});
   const auto with = [](ZipEntry extra) {
@@ -402,7 +404,7 @@ TEST_F(UpdateTest, ServerAddressFromTheGameSettingOrTheEnvironment) {
   TestServer fromSetting({});
   TestServer fromEnvironment({});
   writeFile(root_ / "config" / "fizzmarsh" / "settings.ini",
-            "[Fizzmarsh\\Settings]\nvelkorn=0\nserver=" + fromSetting.base() +
+            std::string("[Fizzmarsh\\Settings]\nvelkorn=0\nserver=") + fromSetting.base() +
                 "\n\n[Fizzmarsh\\Other]\nserver=x\n");
   const std::vector<std::string> args = {kUpdater.string(), "--game", game_.string(), "--no-window",
                                          "--no-restart"};
@@ -426,10 +428,11 @@ TEST_F(UpdateTest, KilledAfterAnyStepTheGameIsOldOrNew) {
 
   int killed = 0;
   for (int k = 1; k < 200; ++k) {
-    SCOPED_TRACE("stopped after step " + std::to_string(k));
+    SCOPED_TRACE(std::string("stopped after step ") + std::to_string(k));
     fs::remove_all(game_);
     makeGame(game_);
-    const RunResult stopped = update(server.base(), {"FIZZ_UPDATE_STOP_AFTER=" + std::to_string(k)});
+    const RunResult stopped =
+        update(server.base(), {std::string("FIZZ_UPDATE_STOP_AFTER=") + std::to_string(k)});
     if (stopped.status != 99) {
       EXPECT_EQ(stopped.status, 0) << stopped.output;
       break;
