@@ -9,6 +9,8 @@ packages=(
   fonts-quicksand fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libbox2d-dev
   xvfb xauth imagemagick xdotool python3
+  # the updater: downloads, archives, signatures
+  libcurl4-openssl-dev libzip-dev libsodium-dev zip
 )
 
 missing=()
