@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libbox2d-dev
   xvfb xauth imagemagick xdotool python3
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql wrk curl
+  # the updater: downloads, archives, signatures
+  libcurl4-openssl-dev libzip-dev libsodium-dev zip
 )
 
 missing=()

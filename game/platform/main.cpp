@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "game.h"
+#include "online/online_state.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_window.h"
@@ -16,8 +18,13 @@
 #include "shell/settings_store.h"
 #include "shell/startup.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
   using namespace fizz;
+  // "fizzmarsh --version" says which version is installed, with no window.
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("fizzmarsh %d\n", kGameVersion);
+    return 0;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "fizzmarsh: cannot start SDL: %s\n", SDL_GetError());
     return 1;

@@ -10,6 +10,7 @@
 #include "campaign/progress.h"
 #include "campaign/tasks.h"
 #include "online/news.h"
+#include "online/online_state.h"
 #include "editor/history.h"
 #include "editor/mouse.h"
 #include "editor/palette.h"
@@ -185,6 +186,9 @@ void buildSettingsPanel(Game& game) {
   c.cboScale = addControl(ui, c.settings, ControlKind::DropDown, "cboScale", 110, 130, 120, 24);
   control(ui, c.cboScale).items = {"Auto", "1x", "2x", "3x"};
   c.chkFullscreen = addControl(ui, c.settings, ControlKind::CheckBox, "chkFullscreen", 30, 170, 220, 24, "Full screen");
+  // Which version this is, the number the update check compares with the server's.
+  addControl(ui, c.settings, ControlKind::Label, "lblVersion", 270, 172, 90, 20,
+             "Version " + std::to_string(kGameVersion));
   c.cmdSettingsOK = button(ui, c.settings, "cmdSettingsOK", 140, 212, 100, 38, "OK");
   menuHover(game, c.cmdSettingsOK);
 

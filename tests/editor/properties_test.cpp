@@ -94,6 +94,28 @@ TEST(PropertiesCleaning, TitlesKeepTheUploadsCharacters) {
   }
 }
 
+TEST(PropertiesUpload, TheFirstFailingCheckNamesItsRefusal) {
+  struct Case {
+    const char* title;
+    const char* author;
+    const char* refusal;
+  };
+  const std::string t23(23, 'a'), t24(24, 'a');
+  const Case cases[] = {
+      {"", "", "Error: You must have a map title!"},
+      {"Ok", "", "Error: You must have a author name!"},
+      {"   ", "Ann", "Error: Map title isn't alphanumeric"},  // only spaces: not empty, yet refused
+      {"a+b", "Ann", "Error: Map title isn't alphanumeric"},  // "+" survives cleaning, not this check
+      {"Two Words", "A-n", "Error: Author name isn't alphanumeric"},
+      {t24.c_str(), "Ann", "Error: Map title too long"},
+      {"Two Words", t24.c_str(), "Error: Author name too long"},
+      {"a+", t24.c_str(), "Error: Map title isn't alphanumeric"},  // order: characters before length
+      {t23.c_str(), t23.c_str(), ""},
+      {"Two Words", "Ann Bee", ""},  // spaces are left out of the test, counted in the length
+  };
+  for (const Case& c : cases) EXPECT_EQ(uploadRefusal(c.title, c.author), c.refusal) << c.title << " / " << c.author;
+}
+
 TEST(PropertiesDifficulty, LabelsByBand) {
   const std::vector<std::pair<int, const char*>> cases = {
       {1, "Easy"}, {3, "Easy"}, {4, "Medium"}, {6, "Medium"}, {7, "Hard"}, {9, "Hard"}, {10, "FFFUUU"}};
@@ -342,7 +364,28 @@ TEST_F(PropertiesTest, OpensAtItsPlaceShowingTheLevelAndFitsTheSmallestWindow) {
     EXPECT_LE(b.x + b.w, 800) << name;
     EXPECT_LE(b.y + b.h, 600) << name;
   }
-  EXPECT_FALSE(isShown(game->ui, findControl(game->ui, "cmdUpload")));
+  EXPECT_TRUE(isShown(game->ui, findControl(game->ui, "cmdUpload")));
+}
+
+TEST_F(PropertiesTest, UploadRefusesWithAMessageOrOpensTheServersPageAndStepsAside) {
+  game->online.server = "http://127.0.0.1:8642/";
+  openPanel();
+  typeInto("txtMapTitle", std::string(24, 'x'));
+  typeInto("txtAuthor", "Ann");
+  clickControl("cmdUpload");
+  ASSERT_TRUE(isShown(game->ui, findControl(game->ui, "msgbox")));
+  EXPECT_EQ(ctl("txtMessage").caption, "Error: Map title too long");
+  EXPECT_TRUE(host->opened.empty());
+  EXPECT_FALSE(host->isMinimised);
+  ctl("cmdMsgOK").onClick();
+
+  typeInto("txtMapTitle", "Drop Zone");
+  soundNames();  // forget the sounds so far
+  clickControl("cmdUpload");
+  EXPECT_FALSE(isShown(game->ui, findControl(game->ui, "msgbox")));
+  EXPECT_EQ(host->opened, std::vector<std::string>{"http://127.0.0.1:8642/fizzup/upload.html"});
+  EXPECT_TRUE(host->isMinimised);
+  EXPECT_EQ(soundNames(), std::vector<std::string>{"mouse"});
 }
 
 // A file's dot count beyond the slider is shown and kept; only moving the slider changes it.
