@@ -314,6 +314,28 @@ TEST_P(StorageTest, UploadsFromTwoServersAtOnce) {
   EXPECT_EQ(*ids.rbegin(), 41);
 }
 
+// Ids are 1..32767 (the game reads them as 16-bit numbers): past the top a new level takes
+// the lowest free id, and a catalogue with every id taken refuses uploads.
+TEST_P(StorageTest, IdsPastTheTopFillGapsThenTheCatalogueIsFull) {
+  ASSERT_TRUE(scratch_->execute(
+      "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
+      "INSERT INTO levels(id, name, name_key, author, difficulty, uploaded, bytes) "
+      "SELECT i, 'L' || i, 'l' || i, 'A', 1, '2026-01-01', x'00' FROM n",
+      "INSERT INTO levels(id, name, name_key, author, difficulty, uploaded, bytes) "
+      "SELECT i, 'L' || i, 'l' || i, 'A', 1, '2026-01-01', '\\x00'::bytea FROM generate_series(2, 32767) i"));
+  EXPECT_EQ(addLevel("Into The Gap"), 1);
+  EXPECT_EQ(storage_->add({"One Too Many", "A", 1, "2026-01-01", kLevel}).outcome, AddOutcome::Full);
+  EXPECT_EQ(uploadLevel(port_, "One Too Many").status, 503);
+  ASSERT_TRUE(storage_->remove(500));
+  EXPECT_EQ(addLevel("Where 500 Was"), 500);
+  // The catalogue lists them in upload order, whatever their ids.
+  const auto entries = parseCatalogue(fetch(base() + "fizzup/index.php").body);
+  ASSERT_EQ(entries.size(), 32767u);
+  EXPECT_EQ(entries[entries.size() - 2].id, 1);
+  EXPECT_EQ(entries.back().id, 500);
+  EXPECT_EQ(entries.back().name, "Where 500 Was");
+}
+
 // A stop that comes before the listener runs is not lost.
 TEST(LevelServerLife, StopBeforeListen) {
   ScratchStorage scratch("sqlite");

@@ -1,5 +1,7 @@
 #include "server_fixture.h"
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cstdlib>
 
@@ -88,6 +90,22 @@ ScratchStorage::ScratchStorage(const std::string& engine) : engine_(engine) {
   serverUrl_ = url;
   if (!postgresRun(url, "CREATE SCHEMA " + schema_, why)) return;
   url_ = url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema_;
+#endif
+}
+
+bool ScratchStorage::execute(const std::string& sqlite, const std::string& postgres) const {
+  if (engine_ == "sqlite") {
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open((folder_ / "fizzserver.db").c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sqlite.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+  }
+#ifdef FIZZ_HAVE_LIBPQ
+  std::string ignored;
+  return postgresRun(url_, postgres, ignored);
+#else
+  return false;
 #endif
 }
 

@@ -173,6 +173,8 @@ class ScratchStorage {
     if (engine_ == "sqlite") return {"--data", folder_.string()};
     return {"--database", url_};
   }
+  // Runs SQL straight on the database, the text for this engine; false when it fails.
+  bool execute(const std::string& sqlite, const std::string& postgres) const;
   std::string why;
 
  private:
