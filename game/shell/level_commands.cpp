@@ -41,7 +41,8 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
   closeNumericEntry(game);
   resetPlayState(game);
   game.campaign.tally.interval = 1;
-  game.online.levelid.clear();
+  game.online.onlinelevel.clear();
+  game.online.onlineindex = -1;
   LoopState& loop = game.loop;
   loop.playtimeMarked = kFalse;
   loop.playhundreds = 0;

@@ -9,6 +9,7 @@
 #include "campaign/completion.h"
 #include "campaign/progress.h"
 #include "campaign/tasks.h"
+#include "online/browser.h"
 #include "online/news.h"
 #include "editor/history.h"
 #include "editor/mouse.h"
@@ -398,14 +399,6 @@ void buildMenuBar(Game& game) {
 }
 
 // Screens that later parts fill: a frame with a way back, so no screen is a dead end.
-ControlId placeholderScreen(Game& game, const char* name, const char* title) {
-  Ui& ui = game.ui;
-  const ControlId id = panel(ui, name, 420, 200, Anchor::Centre, title);
-  const ControlId back = button(ui, id, std::string("cmdBack") + name, 160, 130, 100, 38, "Back");
-  control(ui, back).onClick = [&game] { goToMenu(game); };
-  return id;
-}
-
 // The task menu and the completion screens, and what their buttons ask of the shell.
 void buildCampaign(Game& game) {
   buildTaskMenu(game);
@@ -418,7 +411,8 @@ void buildCampaign(Game& game) {
   cs.onMenu = [&game] {
     stopCompletion(game);
     goToMenu(game);
-    campaignEntry(game);
+    // A player level's way back is the vote and the catalogue (goToMenu offers them).
+    if (game.screens.playedFrom != 2) campaignEntry(game);
   };
   cs.onRetry = [&game] {
     stopCompletion(game);
@@ -597,12 +591,16 @@ void enterMapEditor(Game& game) {
 void enterPlayerLevels(Game& game, bool pagedList) {
   Ui& ui = game.ui;
   const ScreenControls& c = game.screens.c;
-  setVisible(ui, c.mainMenu, false);
-  setVisible(ui, c.settings, false);
+  for (const ControlId id : {c.mainMenu, c.settings, c.taskMenu, pagedList ? c.browser : c.pagedList})
+    setVisible(ui, id, false);
   setMode(game, Mode::UserMade);
-  const ControlId shown = pagedList ? c.pagedList : c.browser;
-  bringToFront(ui, shown);
-  setVisible(ui, shown, true);
+  if (pagedList) {
+    bringToFront(ui, c.pagedList);
+    setVisible(ui, c.pagedList, true);
+    if (!game.online.browser.listloaded) refreshPagedList(game);
+  } else {
+    openCatalogue(game);
+  }
   renderBackground(game);
   layoutWindow(game);
 }
@@ -618,8 +616,9 @@ void buildScreens(Game& game, Host& host) {
   buildSettingsPanel(game);
   buildOptionsPanel(game);
   buildCampaign(game);
-  game.screens.c.browser = placeholderScreen(game, "browser", "Player Levels");
-  game.screens.c.pagedList = placeholderScreen(game, "pagedlist", "Player Levels");
+  buildBrowser(game);
+  game.screens.c.browser = game.online.bc.panel;
+  game.screens.c.pagedList = game.online.bc.paged;
   buildPlayControls(game);
   buildMenuBar(game);
   buildPaletteControls(game);
@@ -722,6 +721,7 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
           game.ui.hover != game.campaign.menu.cmdNext && game.ui.hover != game.campaign.menu.cmdPrev &&
           game.ui.hover != game.campaign.menu.lblNeeded)
         taskMenuPointer(game, e.x, e.y, false);
+      votePointer(game, e.x, e.y);
       if (game.ui.captured == kNoControl && !modalOpen(game.ui))
         editorMouseMove(game, host, sc.canvasButtons, e.modifiers, e.x, e.y);
       loop.mousex = static_cast<float>(e.x);
