@@ -7,13 +7,7 @@
 #include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "base/text.h"
-#include "campaign/progress.h"
-#include "game.h"
-#include "level/map_file.h"
-#include "shell/level_commands.h"
-#include "shell/modes.h"
-#include "shell/screens.h"
-#include "shell/settings_store.h"
+#include "online/online_state.h"
 #include "ui/dialogs.h"
 #include "ui/ui.h"
 
@@ -23,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kApp = "Fizzmarsh";
 constexpr const char* kFunVotes = "UserCreatedVV";
 constexpr const char* kDifficultyVotes = "UserCreatedHH";
 constexpr const char* kLoading = "Loading...";
@@ -54,24 +47,24 @@ enum PagedOption { kPagedEasy, kPagedMedium, kPagedHard, kPagedPopular, kPagedUp
 // the dark one).
 constexpr int kPagedTexts = 5;
 
-void sound(Game& game, const char* name) { playSound(game, name, 190, false, -1); }
+void sound(OnlineContext& game, const char* name) { playSound(game, name, 190, false, -1); }
 
-BrowserState& state(Game& game) { return game.online.browser; }
-BrowserControls& controls(Game& game) { return game.online.bc; }
+BrowserState& state(OnlineContext& game) { return game.online.browser; }
+BrowserControls& controls(OnlineContext& game) { return game.online.bc; }
 
-fs::path downloadedLevel(const Game& game) { return gamePath(game.folders.user, "\\temp\\map.physm"); }
+fs::path downloadedLevel(const OnlineContext& game) { return gamePath(game.folders.user, "\\temp\\map.physm"); }
 
 // A number as the tiles and the list show it ("4.5", "2").
 std::string ratingText(float v) { return formatFloat(v); }
 
-void showLoading(Game& game) {
+void showLoading(OnlineContext& game) {
   const BrowserControls& c = controls(game);
   const bool waiting = browserWaiting(game);
   for (const ControlId id : {c.lblLoading, c.lblPagedLoading})
     if (id != kNoControl) setVisible(game.ui, id, waiting);
 }
 
-void ask(Game& game, ScreenRequest what, std::string url) {
+void ask(OnlineContext& game, ScreenRequest what, std::string url) {
   state(game).waiting = what;
   askServer(game.online, Asker::Screens, std::move(url));
   showLoading(game);
@@ -90,7 +83,7 @@ const std::vector<int16_t>& currentOrder(const BrowserState& b) {
 }
 
 // The tile of slot k: highlighted (the pointer is on it) or plain.
-void paintTile(Game& game, int k, bool hot) {
+void paintTile(OnlineContext& game, int k, bool hot) {
   BrowserControls& c = controls(game);
   const size_t s = static_cast<size_t>(k);
   control(game.ui, c.tiles[s]).picture = hot ? "uicattilehi" : "uicattile";
@@ -98,7 +91,7 @@ void paintTile(Game& game, int k, bool hot) {
   control(game.ui, c.authors[s]).colour = hot ? kAuthorHover : kAuthorPlain;
 }
 
-void hoverTile(Game& game, int k) {
+void hoverTile(OnlineContext& game, int k) {
   BrowserState& b = state(game);
   if (browserWaiting(game)) return;
   for (int i = 0; i < kCatalogueTiles; ++i) paintTile(game, i, i == k);
@@ -109,7 +102,7 @@ void hoverTile(Game& game, int k) {
 // A medal grade (1 gold, 2 silver, 3 pass) as the campaign's medal pictures name it.
 std::string medalPicture(int16_t grade) { return "uistar" + std::to_string(4 - grade); }
 
-void pressOption(Game& game, int option) {
+void pressOption(OnlineContext& game, int option) {
   BrowserState& b = state(game);
   sound(game, "mouse");
   if (browserWaiting(game)) return;
@@ -130,7 +123,7 @@ void pressOption(Game& game, int option) {
   showCataloguePage(game);
 }
 
-void buildCatalogue(Game& game) {
+void buildCatalogue(OnlineContext& game) {
   Ui& ui = game.ui;
   BrowserControls& c = controls(game);
   c.panel = addControl(ui, kNoControl, ControlKind::Panel, "browser", 0, 0, kBrowserWidth, kBrowserHeight, "Player Levels");
@@ -212,74 +205,57 @@ void buildCatalogue(Game& game) {
   control(ui, c.lblEmpty).visible = false;
 }
 
-void openDownloadedLevel(Game& game, const fs::path& file, ControlId screen) {
-  Ui& ui = game.ui;
-  const LoadReport report = loadLevel(game, file);
-  if (!report.ok) {
-    showMessage(game, "The level could not be loaded: " + report.error);
-    return;
-  }
-  setVisible(ui, screen, false);
-  setVisible(ui, game.screens.c.taskMenu, false);
-  // Play-edit after the load, so the player's stock is the new level's, full.
-  modeGameEdit(game);
-  game.screens.playedFrom = 2;
-  game.campaign.fromEditor = false;
-  game.campaign.fromServer = true;
-}
-
 // The answer for a level: written to the temp file (an empty or failed answer leaves the
 // old one) and opened in play-edit, unless the player has left the screen meanwhile.
-bool takeLevel(Game& game, const HttpResult& answer, ControlId screen) {
+bool takeLevel(OnlineContext& game, const HttpResult& answer, ControlId screen, const std::string& recordName) {
   if (game.loop.mode != Mode::UserMade || !isShown(game.ui, screen)) return false;
   HttpResult body = answer;
   if (body.body.empty()) body.ok = false;
-  if (!saveDownload(body, downloadedLevel(game))) {
+  const fs::path file = downloadedLevel(game);
+  if (!saveDownload(body, file)) {
     showMessage(game, "The level could not be downloaded. Please try again later.");
     return false;
   }
-  openDownloadedLevel(game, downloadedLevel(game), screen);
-  return game.loop.mode == Mode::GameEdit;
+  const std::string why = game.online.playLevel ? game.online.playLevel(file, recordName) : "nobody opens levels";
+  if (!why.empty()) {
+    showMessage(game, "The level could not be loaded: " + why);
+    return false;
+  }
+  return true;
 }
 
-void takeCatalogueLevel(Game& game, const HttpResult& answer) {
+void takeCatalogueLevel(OnlineContext& game, const HttpResult& answer) {
   BrowserState& b = state(game);
   const int i = b.pendingIndex;
   if (i < 0 || i >= static_cast<int>(b.entries.size())) return;
   const CatalogueEntry entry = b.entries[static_cast<size_t>(i)];
-  if (!takeLevel(game, answer, controls(game).panel)) return;
+  // The record under the level's name, so a completion keeps the best result there.
+  if (!takeLevel(game, answer, controls(game).panel, entry.name)) return;
   game.online.onlinelevel = std::to_string(entry.id);
   game.online.onlineindex = static_cast<int16_t>(i);
-  // The record under the level's name, so a completion keeps the best result there.
-  loadProgressByName(game, entry.name);
 }
 
 // ---- the vote ----
 
-bool remembered(const Game& game, const char* section) {
-  const SettingsStore* store = game.settings.store;
-  return store && store->getInt(kApp, section, game.online.onlinelevel, 0) != 0;
+bool remembered(const OnlineContext& game, const char* section) {
+  return game.online.voted && game.online.voted(section, game.online.onlinelevel);
 }
 
-void remember(Game& game, const char* section) {
-  game.settings.writes.push_back({section, game.online.onlinelevel, "1"});
-  if (game.settings.store) game.settings.store->set(kApp, section, game.online.onlinelevel, "1");
+void remember(OnlineContext& game, const char* section) {
+  if (game.online.rememberVote) game.online.rememberVote(section, game.online.onlinelevel);
 }
 
-// The player has a saved result for the level being voted on.
-bool hasSavedResult(Game& game) {
+// The player's saved result file for that catalogue entry exists; its medals in `medals`.
+bool savedResult(OnlineContext& game, int entry, std::array<int16_t, 3>& medals) {
+  medals.fill(-123);
   const BrowserState& b = state(game);
-  const int i = game.online.onlineindex;
-  if (i < 0 || i >= static_cast<int>(b.entries.size())) return false;
-  CampaignState& cs = game.campaign;
-  const ProgressRecord keep = cs.record;
-  const std::string keepName = cs.recordName;
-  loadProgressByName(game, b.entries[static_cast<size_t>(i)].name);
-  std::error_code ec;
-  const bool exists = !cs.recordName.empty() && fs::exists(savesFolder(game) / cs.recordName, ec);
-  cs.record = keep;
-  cs.recordName = keepName;
-  return exists;
+  if (entry < 0 || entry >= static_cast<int>(b.entries.size()) || !game.online.savedResult) return false;
+  return game.online.savedResult(b.entries[static_cast<size_t>(entry)].name, medals);
+}
+
+bool hasSavedResult(OnlineContext& game) {
+  std::array<int16_t, 3> medals{};
+  return savedResult(game, game.online.onlineindex, medals);
 }
 
 void startVoteTimer(BrowserState& b) {
@@ -287,14 +263,14 @@ void startVoteTimer(BrowserState& b) {
   b.voteClockSet = false;
 }
 
-void lightRow(Game& game) {
+void lightRow(OnlineContext& game) {
   const BrowserState& b = state(game);
   BrowserControls& c = controls(game);
   for (int k = 0; k < 5; ++k) control(game.ui, c.fun[static_cast<size_t>(k)]).picture = k < b.funvote ? "uivotestar1" : "uivotestar0";
   for (int k = 0; k < 3; ++k) control(game.ui, c.diff[static_cast<size_t>(k)]).picture = k < b.diffvote ? "uivotediff1" : "uivotediff0";
 }
 
-void askQuestion(Game& game, bool difficulty) {
+void askQuestion(OnlineContext& game, bool difficulty) {
   BrowserState& b = state(game);
   BrowserControls& c = controls(game);
   b.askingDifficulty = difficulty;
@@ -304,7 +280,7 @@ void askQuestion(Game& game, bool difficulty) {
   lightRow(game);
 }
 
-void submitVotes(Game& game) {
+void submitVotes(OnlineContext& game) {
   BrowserState& b = state(game);
   const std::string url = voteUrl(game.online.server, game.online.onlinelevel, b.funvote, b.diffvote);
   // Remembered before the answer: a vote whose submission fails is not asked again.
@@ -315,7 +291,7 @@ void submitVotes(Game& game) {
   if (!url.empty()) ask(game, ScreenRequest::Vote, url);
 }
 
-void pressFunRow(Game& game) {
+void pressFunRow(OnlineContext& game) {
   BrowserState& b = state(game);
   if (b.askingDifficulty || b.funvote < 1 || b.voteTimerOn) return;
   sound(game, "mouse");
@@ -324,20 +300,20 @@ void pressFunRow(Game& game) {
   else askQuestion(game, true);
 }
 
-void pressDifficultyRow(Game& game) {
+void pressDifficultyRow(OnlineContext& game) {
   BrowserState& b = state(game);
   if (!b.askingDifficulty || b.diffvote < 1 || b.voteTimerOn) return;
   sound(game, "mouse");
   submitVotes(game);
 }
 
-void skipVote(Game& game) {
+void skipVote(OnlineContext& game) {
   setVisible(game.ui, controls(game).vote, false);
   returnToCatalogue(game);
   sound(game, "mouse");
 }
 
-void buildVotePanel(Game& game) {
+void buildVotePanel(OnlineContext& game) {
   Ui& ui = game.ui;
   BrowserControls& c = controls(game);
   c.vote = addControl(ui, kNoControl, ControlKind::Panel, "vote", 0, 0, kVoteWidth, kVoteHeight, "Rate this level");
@@ -376,7 +352,7 @@ void buildVotePanel(Game& game) {
 
 // A tile of the paged list in position `slot` (tile positions 100 units apart, the window
 // showing kPagedRows of them from pagedScroll on).
-void placePagedTile(Game& game, ControlId tile, int slot, bool used) {
+void placePagedTile(OnlineContext& game, ControlId tile, int slot, bool used) {
   Control& t = control(game.ui, tile);
   const int row = slot - state(game).pagedScroll;
   t.x = (kPagedWidth - kPagedTileWidth) / 2;
@@ -384,7 +360,7 @@ void placePagedTile(Game& game, ControlId tile, int slot, bool used) {
   setVisible(game.ui, tile, used && row >= 0 && row < kPagedRows);
 }
 
-PagedTileControls& pagedTile(Game& game, size_t n) {
+PagedTileControls& pagedTile(OnlineContext& game, size_t n) {
   Ui& ui = game.ui;
   BrowserControls& c = controls(game);
   while (c.pagedTiles.size() <= n) {
@@ -450,7 +426,7 @@ std::array<int, 5> starFills(float rating) {
   return fill;
 }
 
-void fillPagedTile(Game& game, PagedTileControls& p, const PagedEntry& e) {
+void fillPagedTile(OnlineContext& game, PagedTileControls& p, const PagedEntry& e) {
   Ui& ui = game.ui;
   std::string title = e.title, author = "Created by " + e.author, rating = " " + ratingText(e.rating);
   const std::string texts[kPagedTexts] = {std::move(title), std::move(author), std::move(rating), e.difficultyText,
@@ -464,7 +440,7 @@ void fillPagedTile(Game& game, PagedTileControls& p, const PagedEntry& e) {
 
 // Places the tiles of the page shown: "Load previous..." first from the second page on,
 // the levels, "Load more..." while pages follow.
-void layoutPagedList(Game& game) {
+void layoutPagedList(OnlineContext& game) {
   BrowserState& b = state(game);
   BrowserControls& c = controls(game);
   const bool prev = b.listloaded && b.listpage > 0, more = b.listloaded && b.listpage < b.pagecount;
@@ -480,7 +456,7 @@ void layoutPagedList(Game& game) {
   for (int k = 0; k < 5; ++k) setVisible(game.ui, c.pagedFrames[static_cast<size_t>(k)], b.pagedOption == k);
 }
 
-void showPagedPage(Game& game, std::string_view body) {
+void showPagedPage(OnlineContext& game, std::string_view body) {
   BrowserState& b = state(game);
   BrowserControls& c = controls(game);
   b.paged = parsePagedList(body);
@@ -504,15 +480,15 @@ void showPagedPage(Game& game, std::string_view body) {
   layoutPagedList(game);
 }
 
-void takePagedLevel(Game& game, const HttpResult& answer) {
+void takePagedLevel(OnlineContext& game, const HttpResult& answer) {
   const std::string file = state(game).pendingFile;
-  if (!takeLevel(game, answer, controls(game).paged)) return;
+  if (!takeLevel(game, answer, controls(game).paged, "")) return;
   game.online.onlinelevel = file;
   game.online.onlineindex = -1;
   sound(game, "mouse");
 }
 
-void pressPagedOption(Game& game, int option) {
+void pressPagedOption(OnlineContext& game, int option) {
   BrowserState& b = state(game);
   sound(game, "mouse");
   if (browserWaiting(game)) return;
@@ -521,7 +497,7 @@ void pressPagedOption(Game& game, int option) {
   refreshPagedList(game);
 }
 
-void buildPagedList(Game& game) {
+void buildPagedList(OnlineContext& game) {
   Ui& ui = game.ui;
   BrowserControls& c = controls(game);
   c.paged = addControl(ui, kNoControl, ControlKind::Panel, "pagedlist", 0, 0, kPagedWidth, kPagedHeight, "Player Levels");
@@ -599,15 +575,15 @@ void buildPagedList(Game& game) {
 
 // ---- what the rest of the game calls ----
 
-bool browserWaiting(const Game& game) { return game.online.browser.waiting != ScreenRequest::None; }
+bool browserWaiting(const OnlineContext& game) { return game.online.browser.waiting != ScreenRequest::None; }
 
-void buildBrowser(Game& game) {
+void buildBrowser(OnlineContext& game) {
   buildCatalogue(game);
   buildVotePanel(game);
   buildPagedList(game);
 }
 
-void openCatalogue(Game& game) {
+void openCatalogue(OnlineContext& game) {
   BrowserState& b = state(game);
   const BrowserControls& c = controls(game);
   bringToFront(game.ui, c.panel);
@@ -619,12 +595,12 @@ void openCatalogue(Game& game) {
   showCataloguePage(game);
 }
 
-void returnToCatalogue(Game& game) {
+void returnToCatalogue(OnlineContext& game) {
   game.online.onlinelevel.clear();
-  enterPlayerLevels(game, false);
+  if (game.online.showPlayerLevels) game.online.showPlayerLevels(false);
 }
 
-void showCataloguePage(Game& game) {
+void showCataloguePage(OnlineContext& game) {
   BrowserState& b = state(game);
   BrowserControls& c = controls(game);
   Ui& ui = game.ui;
@@ -657,17 +633,13 @@ void showCataloguePage(Game& game) {
     control(ui, c.ratings[s]).caption = ratingText(e.rating);
     control(ui, c.difficulties[s]).caption = e.difficulty;
     // The player's results on this level, read by its name.
-    CampaignState& cs = game.campaign;
-    const ProgressRecord keep = cs.record;
-    const std::string keepName = cs.recordName;
-    loadProgressByName(game, e.name);
-    const int16_t grades[3] = {cs.record.timemedal, cs.record.entsmedal, cs.record.effmedal};
-    cs.record = keep;
-    cs.recordName = keepName;
+    std::array<int16_t, 3> grades{};
+    savedResult(game, i, grades);
     for (int j = 0; j < 3; ++j) {
       const ControlId icon = c.results[static_cast<size_t>(3 * k + j)];
-      const bool has = grades[j] >= 1 && grades[j] <= 3;
-      if (has) control(ui, icon).picture = medalPicture(grades[j]);
+      const int16_t g = grades[static_cast<size_t>(j)];
+      const bool has = g >= 1 && g <= 3;
+      if (has) control(ui, icon).picture = medalPicture(g);
       setVisible(ui, icon, has);
     }
     paintTile(game, k, false);
@@ -678,7 +650,7 @@ void showCataloguePage(Game& game) {
   showLoading(game);
 }
 
-void openCatalogueLevel(Game& game, int slot) {
+void openCatalogueLevel(OnlineContext& game, int slot) {
   BrowserState& b = state(game);
   if (browserWaiting(game) || slot < 0 || slot >= kCatalogueTiles) return;
   const int i = b.tileEntry[static_cast<size_t>(slot)];
@@ -687,7 +659,7 @@ void openCatalogueLevel(Game& game, int slot) {
   ask(game, ScreenRequest::Level, catalogueLevelUrl(game.online.server, b.entries[static_cast<size_t>(i)].name));
 }
 
-void offerVote(Game& game) {
+void offerVote(OnlineContext& game) {
   BrowserState& b = state(game);
   const std::string& level = game.online.onlinelevel;
   if (level.empty() || level == "-1") return;
@@ -704,18 +676,18 @@ void offerVote(Game& game) {
   const BrowserControls& c = controls(game);
   startVoteTimer(b);
   askQuestion(game, question == Ask::Difficulty);
-  setVisible(game.ui, game.screens.c.mainMenu, false);
+  setVisible(game.ui, c.mainMenu, false);
   bringToFront(game.ui, c.vote);
   setVisible(game.ui, c.vote, true);
   layoutPanels(game.ui, game.view.drawwidth, game.view.drawheight);
 }
 
-bool voteShown(const Game& game) {
+bool voteShown(const OnlineContext& game) {
   const ControlId v = game.online.bc.vote;
   return v != kNoControl && isShown(game.ui, v);
 }
 
-void votePointer(Game& game, int x, int y) {
+void votePointer(OnlineContext& game, int x, int y) {
   if (!voteShown(game)) return;
   BrowserState& b = state(game);
   BrowserControls& c = controls(game);
@@ -737,7 +709,7 @@ void votePointer(Game& game, int x, int y) {
   sound(game, "mouse2");
 }
 
-void refreshPagedList(Game& game) {
+void refreshPagedList(OnlineContext& game) {
   BrowserState& b = state(game);
   if (browserWaiting(game)) return;
   control(game.ui, controls(game).lstPaged).items.clear();
@@ -750,7 +722,7 @@ void refreshPagedList(Game& game) {
   layoutPagedList(game);
 }
 
-void runBrowser(Game& game, uint32_t now) {
+void runBrowser(OnlineContext& game, uint32_t now) {
   BrowserState& b = state(game);
   if (b.voteTimerOn) {
     if (!b.voteClockSet) {
@@ -759,7 +731,7 @@ void runBrowser(Game& game, uint32_t now) {
     } else if (now - b.voteTimerStart >= kVoteTimerMs) {
       b.voteTimerOn = false;
       // The menu button stays away while the panel asks (it would leave the vote half done).
-      if (voteShown(game)) setVisible(game.ui, game.screens.c.menuButton, false);
+      if (voteShown(game)) setVisible(game.ui, controls(game).menuButton, false);
     }
   }
   std::optional<HttpResult> answer = takeAnswer(game.online, Asker::Screens);

@@ -23,35 +23,35 @@
 #include <string>
 
 namespace fizz {
-struct Game;
+struct OnlineContext;
 
 // Makes the catalogue, the vote panel and the paged list (hidden).
-void buildBrowser(Game& game);
+void buildBrowser(OnlineContext& game);
 
 // The catalogue screen: read first when it was not read in this run.
-void openCatalogue(Game& game);
+void openCatalogue(OnlineContext& game);
 // Back to the catalogue from a level: no online level, mode "usermade", the menu button
 // shown, the current page.
-void returnToCatalogue(Game& game);
+void returnToCatalogue(OnlineContext& game);
 // Shows page pageoffset of the current order.
-void showCataloguePage(Game& game);
+void showCataloguePage(OnlineContext& game);
 // The tile of slot k was clicked: downloads and opens its level.
-void openCatalogueLevel(Game& game, int slot);
+void openCatalogueLevel(OnlineContext& game, int slot);
 
 // The player left an online level for the menu: the vote panel, or the catalogue.
-void offerVote(Game& game);
+void offerVote(OnlineContext& game);
 // The vote panel is shown.
-bool voteShown(const Game& game);
+bool voteShown(const OnlineContext& game);
 // The pointer moved (window pixels): the star rows follow it.
-void votePointer(Game& game, int x, int y);
+void votePointer(OnlineContext& game, int x, int y);
 
 // The paged list: page listpage, its page count first.
-void refreshPagedList(Game& game);
+void refreshPagedList(OnlineContext& game);
 
 // Each loop turn: the answer of the screens' request, and the vote timer on the loop's clock.
-void runBrowser(Game& game, uint32_t now);
+void runBrowser(OnlineContext& game, uint32_t now);
 
 // A request of the screens is in flight: the screens wait and ignore online commands.
-bool browserWaiting(const Game& game);
+bool browserWaiting(const OnlineContext& game);
 
 }  // namespace fizz

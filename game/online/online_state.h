@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +59,7 @@ struct PagedTileControls {
 
 // The catalogue screen ("browser"), the vote panel ("vote") and the paged list ("pagedlist").
 struct BrowserControls {
+  ControlId mainMenu = kNoControl, menuButton = kNoControl;  // the shell's, which the screens hide
   ControlId panel = kNoControl, lblLoading = kNoControl, lblEmpty = kNoControl;
   std::array<ControlId, kCatalogueTiles> tiles = unmadeControls<kCatalogueTiles>(), titles = tiles, authors = tiles,
                                          ratings = tiles, difficulties = tiles;
@@ -129,6 +131,20 @@ struct OnlineState {
 
   BrowserState browser;
   BrowserControls bc;
+
+  // What the player-level screens ask of the shell, which owns modes, loading, the
+  // records and the settings store (set by the shell).
+  // Loads the downloaded level into play-edit with the record of that name ("" keeps
+  // none); "" when it was opened, else why not.
+  std::function<std::string(const std::filesystem::path& file, const std::string& recordName)> playLevel;
+  // The catalogue (false) or the paged list (true), in mode "usermade".
+  std::function<void(bool pagedList)> showPlayerLevels;
+  // The player's saved record of that name exists; its time, entities and efficiency
+  // medals (kNoResult when none).
+  std::function<bool(const std::string& recordName, std::array<int16_t, 3>& medals)> savedResult;
+  // The vote memory: "1" under section and key once voted.
+  std::function<bool(const char* section, const std::string& key)> voted;
+  std::function<void(const char* section, const std::string& key)> rememberVote;
 };
 
 struct OnlineContext : virtual UiContext {

@@ -399,6 +399,47 @@ void buildMenuBar(Game& game) {
 }
 
 // Screens that later parts fill: a frame with a way back, so no screen is a dead end.
+// What the player-level screens ask of the shell: opening a downloaded level, the way back
+// to them, the records by name and the vote memory in the settings store.
+void connectPlayerLevels(Game& game) {
+  OnlineState& o = game.online;
+  o.bc.mainMenu = game.screens.c.mainMenu;
+  o.bc.menuButton = game.screens.c.menuButton;
+  o.playLevel = [&game](const std::filesystem::path& file, const std::string& recordName) -> std::string {
+    const LoadReport report = loadLevel(game, file);
+    if (!report.ok) return report.error;
+    setVisible(game.ui, game.screens.c.taskMenu, false);
+    // Play-edit after the load, so the player's stock is the new level's, full.
+    modeGameEdit(game);
+    game.screens.playedFrom = 2;
+    game.campaign.fromEditor = false;
+    game.campaign.fromServer = true;
+    if (!recordName.empty()) loadProgressByName(game, recordName);
+    return {};
+  };
+  o.showPlayerLevels = [&game](bool pagedList) { enterPlayerLevels(game, pagedList); };
+  o.savedResult = [&game](const std::string& name, std::array<int16_t, 3>& medals) {
+    // Read by name without disturbing the record of the level loaded now.
+    CampaignState& cs = game.campaign;
+    const ProgressRecord keep = cs.record;
+    const std::string keepName = cs.recordName;
+    loadProgressByName(game, name);
+    std::error_code ec;
+    const bool exists = !cs.recordName.empty() && std::filesystem::exists(savesFolder(game) / cs.recordName, ec);
+    medals = {cs.record.timemedal, cs.record.entsmedal, cs.record.effmedal};
+    cs.record = keep;
+    cs.recordName = keepName;
+    return exists;
+  };
+  o.voted = [&game](const char* section, const std::string& key) {
+    return game.settings.store && game.settings.store->getInt(kApp, section, key, 0) != 0;
+  };
+  o.rememberVote = [&game](const char* section, const std::string& key) {
+    game.settings.writes.push_back({section, key, "1"});
+    if (game.settings.store) game.settings.store->set(kApp, section, key, "1");
+  };
+}
+
 // The task menu and the completion screens, and what their buttons ask of the shell.
 void buildCampaign(Game& game) {
   buildTaskMenu(game);
@@ -629,6 +670,7 @@ void buildScreens(Game& game, Host& host) {
     if (hostOf(game).openAddress(game.online.server + "fizzup/upload.html")) hostOf(game).minimise();
     sound(game, "mouse");
   };
+  connectPlayerLevels(game);
   buildUpdatePanel(game);
   // The updater replaces the game: it is started from the game folder, and the game ends
   // at once.

@@ -407,6 +407,12 @@ TEST_F(Browser, OnlineCommandsWaitForTheRequestInFlight) {
   settle();  // the silence runs out: a failure, and the screen stays
   EXPECT_EQ(game->loop.mode, Mode::UserMade);
   EXPECT_FALSE(shown(bc().lblLoading));
+
+  // Quitting while a request waits ends it and its thread.
+  uiEscape(*game, *host);  // the message
+  click(bc().tiles[0]);
+  ASSERT_TRUE(browserWaiting(*game));
+  game.reset();
 }
 
 TEST_F(Browser, TheNewsCheckAndTheCatalogueShareTheLine) {
