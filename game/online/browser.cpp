@@ -52,7 +52,9 @@ void sound(OnlineContext& game, const char* name) { playSound(game, name, 190, f
 BrowserState& state(OnlineContext& game) { return game.online.browser; }
 BrowserControls& controls(OnlineContext& game) { return game.online.bc; }
 
-fs::path downloadedLevel(const OnlineContext& game) { return gamePath(game.folders.user, "\\temp\\map.physm"); }
+fs::path downloadedLevel(const OnlineContext& game) {
+  return gamePath(game.folders.user, "\\temp\\map.physm");
+}
 
 // A number as the tiles and the list show it ("4.5", "2").
 std::string ratingText(float v) { return formatFloat(v); }
@@ -100,7 +102,7 @@ void hoverTile(OnlineContext& game, int k) {
 }
 
 // A medal grade (1 gold, 2 silver, 3 pass) as the campaign's medal pictures name it.
-std::string medalPicture(int16_t grade) { return "uistar" + std::to_string(4 - grade); }
+std::string medalPicture(int16_t grade) { return std::string("uistar") + std::to_string(4 - grade); }
 
 void pressOption(OnlineContext& game, int option) {
   BrowserState& b = state(game);
@@ -115,10 +117,20 @@ void pressOption(OnlineContext& game, int option) {
       b.pageoffset = 0;
       break;
     }
-    case kEasy: b.filter.easy = !b.filter.easy; rebuildOrders(b); break;
-    case kMedium: b.filter.medium = !b.filter.medium; rebuildOrders(b); break;
-    case kHard: b.filter.hard = !b.filter.hard; rebuildOrders(b); break;
-    default: return;
+    case kEasy:
+      b.filter.easy = !b.filter.easy;
+      rebuildOrders(b);
+      break;
+    case kMedium:
+      b.filter.medium = !b.filter.medium;
+      rebuildOrders(b);
+      break;
+    case kHard:
+      b.filter.hard = !b.filter.hard;
+      rebuildOrders(b);
+      break;
+    default:
+      return;
   }
   showCataloguePage(game);
 }
@@ -126,7 +138,8 @@ void pressOption(OnlineContext& game, int option) {
 void buildCatalogue(OnlineContext& game) {
   Ui& ui = game.ui;
   BrowserControls& c = controls(game);
-  c.panel = addControl(ui, kNoControl, ControlKind::Panel, "browser", 0, 0, kBrowserWidth, kBrowserHeight, "Player Levels");
+  c.panel = addControl(ui, kNoControl, ControlKind::Panel, "browser", 0, 0, kBrowserWidth, kBrowserHeight,
+                       "Player Levels");
   control(ui, c.panel).placement = Anchor::Centre;
   control(ui, c.panel).visible = false;
 
@@ -144,9 +157,11 @@ void buildCatalogue(OnlineContext& game) {
     const Option& o = options[k];
     const size_t s = static_cast<size_t>(k);
     // The frame first, so the button lies on it and only its edge shows.
-    c.frames[s] = addControl(ui, c.panel, ControlKind::Picture, std::string("fra") + (o.name + 3), o.x - 3, 37, (k < 2 ? 90 : 80) + 6, 34);
+    c.frames[s] = addControl(ui, c.panel, ControlKind::Picture, std::string("fra") + (o.name + 3), o.x - 3,
+                             37, (k < 2 ? 90 : 80) + 6, 34);
     control(ui, c.frames[s]).colour = kFrame;
-    c.options[s] = addControl(ui, c.panel, ControlKind::Button, o.name, o.x, 40, k < 2 ? 90 : 80, 28, o.caption);
+    c.options[s] =
+        addControl(ui, c.panel, ControlKind::Button, o.name, o.x, 40, k < 2 ? 90 : 80, 28, o.caption);
     control(ui, c.options[s]).picture = k < 2 ? "uicattab" : "uicattoggle";
     control(ui, c.options[s]).onClick = [&game, k] { pressOption(game, k); };
   }
@@ -154,22 +169,28 @@ void buildCatalogue(OnlineContext& game) {
   for (int k = 0; k < kCatalogueTiles; ++k) {
     const size_t s = static_cast<size_t>(k);
     const int x = kCatTileLeft + (k % 2) * kCatTileStepX, y = kCatTileTop + (k / 2) * kCatTileStepY;
-    const ControlId tile = addControl(ui, c.panel, ControlKind::Tile, "tile" + std::to_string(k), x, y, kCatTileWidth, kCatTileHeight);
+    const ControlId tile = addControl(ui, c.panel, ControlKind::Tile, std::string("tile") + std::to_string(k),
+                                      x, y, kCatTileWidth, kCatTileHeight);
     c.tiles[s] = tile;
-    c.titles[s] = addControl(ui, tile, ControlKind::Label, "lblCatTitle" + std::to_string(k), 14, 8, 272, 26);
+    c.titles[s] = addControl(ui, tile, ControlKind::Label, std::string("lblCatTitle") + std::to_string(k), 14,
+                             8, 272, 26);
     control(ui, c.titles[s]).textSize = 15;
-    c.authors[s] = addControl(ui, tile, ControlKind::Label, "lblCatAuthor" + std::to_string(k), 14, 36, 272, 20);
+    c.authors[s] = addControl(ui, tile, ControlKind::Label, std::string("lblCatAuthor") + std::to_string(k),
+                              14, 36, 272, 20);
     control(ui, c.authors[s]).textSize = 10;
-    c.ratings[s] = addControl(ui, tile, ControlKind::Label, "lblCatRating" + std::to_string(k), 14, 66, 70, 20);
+    c.ratings[s] = addControl(ui, tile, ControlKind::Label, std::string("lblCatRating") + std::to_string(k),
+                              14, 66, 70, 20);
     control(ui, c.ratings[s]).textSize = 10;
     control(ui, c.ratings[s]).colour = rgb(90, 90, 120);
-    c.difficulties[s] = addControl(ui, tile, ControlKind::Label, "lblCatDifficulty" + std::to_string(k), 90, 66, 90, 20);
+    c.difficulties[s] = addControl(ui, tile, ControlKind::Label,
+                                   std::string("lblCatDifficulty") + std::to_string(k), 90, 66, 90, 20);
     control(ui, c.difficulties[s]).textSize = 10;
     control(ui, c.difficulties[s]).colour = rgb(90, 90, 120);
     for (int j = 0; j < 3; ++j) {
       const int n = 3 * k + j;
-      const ControlId icon = addControl(ui, tile, ControlKind::Picture, "pctResult" + std::to_string(n),
-                                        kCatTileWidth - 14 - (3 - j) * kResultStep, 69, kResultSize, kResultSize);
+      const ControlId icon =
+          addControl(ui, tile, ControlKind::Picture, std::string("pctResult") + std::to_string(n),
+                     kCatTileWidth - 14 - (3 - j) * kResultStep, 69, kResultSize, kResultSize);
       control(ui, icon).visible = false;
       c.results[static_cast<size_t>(n)] = icon;
     }
@@ -182,7 +203,8 @@ void buildCatalogue(OnlineContext& game) {
   }
 
   c.cmdCatPrev = addControl(ui, c.panel, ControlKind::Button, "cmdCatPrev", 20, 418, 100, 34, "Prev");
-  c.cmdCatNext = addControl(ui, c.panel, ControlKind::Button, "cmdCatNext", kBrowserWidth - 120, 418, 100, 34, "Next");
+  c.cmdCatNext =
+      addControl(ui, c.panel, ControlKind::Button, "cmdCatNext", kBrowserWidth - 120, 418, 100, 34, "Next");
   control(ui, c.cmdCatPrev).onClick = [&game] {
     BrowserState& b = state(game);
     sound(game, "mouse");
@@ -197,17 +219,20 @@ void buildCatalogue(OnlineContext& game) {
     b.pageoffset = static_cast<int16_t>(b.pageoffset + kCatalogueTiles);
     showCataloguePage(game);
   };
-  c.lblLoading = addControl(ui, c.panel, ControlKind::Label, "lblLoading", kBrowserWidth / 2 - 45, 424, 120, 24, kLoading);
+  c.lblLoading = addControl(ui, c.panel, ControlKind::Label, "lblLoading", kBrowserWidth / 2 - 45, 424, 120,
+                            24, kLoading);
   control(ui, c.lblLoading).textSize = 14;
   control(ui, c.lblLoading).visible = false;
-  c.lblEmpty = addControl(ui, c.panel, ControlKind::Label, "lblCatEmpty", kBrowserWidth / 2 - 80, 220, 220, 24, "No levels to show.");
+  c.lblEmpty = addControl(ui, c.panel, ControlKind::Label, "lblCatEmpty", kBrowserWidth / 2 - 80, 220, 220,
+                          24, "No levels to show.");
   control(ui, c.lblEmpty).textSize = 14;
   control(ui, c.lblEmpty).visible = false;
 }
 
 // The answer for a level: written to the temp file (an empty or failed answer leaves the
 // old one) and opened in play-edit, unless the player has left the screen meanwhile.
-bool takeLevel(OnlineContext& game, const HttpResult& answer, ControlId screen, const std::string& recordName) {
+bool takeLevel(OnlineContext& game, const HttpResult& answer, ControlId screen,
+               const std::string& recordName) {
   if (game.loop.mode != Mode::UserMade || !isShown(game.ui, screen)) return false;
   HttpResult body = answer;
   if (body.body.empty()) body.ok = false;
@@ -216,7 +241,8 @@ bool takeLevel(OnlineContext& game, const HttpResult& answer, ControlId screen, 
     showMessage(game, "The level could not be downloaded. Please try again later.");
     return false;
   }
-  const std::string why = game.online.playLevel ? game.online.playLevel(file, recordName) : "nobody opens levels";
+  const std::string why =
+      game.online.playLevel ? game.online.playLevel(file, recordName) : "nobody opens levels";
   if (!why.empty()) {
     showMessage(game, "The level could not be loaded: " + why);
     return false;
@@ -266,15 +292,19 @@ void startVoteTimer(BrowserState& b) {
 void lightRow(OnlineContext& game) {
   const BrowserState& b = state(game);
   BrowserControls& c = controls(game);
-  for (int k = 0; k < 5; ++k) control(game.ui, c.fun[static_cast<size_t>(k)]).picture = k < b.funvote ? "uivotestar1" : "uivotestar0";
-  for (int k = 0; k < 3; ++k) control(game.ui, c.diff[static_cast<size_t>(k)]).picture = k < b.diffvote ? "uivotediff1" : "uivotediff0";
+  for (int k = 0; k < 5; ++k)
+    control(game.ui, c.fun[static_cast<size_t>(k)]).picture = k < b.funvote ? "uivotestar1" : "uivotestar0";
+  for (int k = 0; k < 3; ++k)
+    control(game.ui, c.diff[static_cast<size_t>(k)]).picture =
+        std::string("uivotediff") + std::to_string(k + 1) + (k < b.diffvote ? "1" : "0");
 }
 
 void askQuestion(OnlineContext& game, bool difficulty) {
   BrowserState& b = state(game);
   BrowserControls& c = controls(game);
   b.askingDifficulty = difficulty;
-  control(game.ui, c.lblQuestion).caption = difficulty ? "How difficult was it?" : "How much fun was this level?";
+  control(game.ui, c.lblQuestion).caption =
+      difficulty ? "How difficult was it?" : "How much fun was this level?";
   setVisible(game.ui, c.funRow, !difficulty);
   setVisible(game.ui, c.diffRow, difficulty);
   lightRow(game);
@@ -296,8 +326,10 @@ void pressFunRow(OnlineContext& game) {
   if (b.askingDifficulty || b.funvote < 1 || b.voteTimerOn) return;
   sound(game, "mouse");
   startVoteTimer(b);
-  if (remembered(game, kDifficultyVotes) || !hasSavedResult(game)) submitVotes(game);
-  else askQuestion(game, true);
+  if (remembered(game, kDifficultyVotes) || !hasSavedResult(game))
+    submitVotes(game);
+  else
+    askQuestion(game, true);
 }
 
 void pressDifficultyRow(OnlineContext& game) {
@@ -316,7 +348,8 @@ void skipVote(OnlineContext& game) {
 void buildVotePanel(OnlineContext& game) {
   Ui& ui = game.ui;
   BrowserControls& c = controls(game);
-  c.vote = addControl(ui, kNoControl, ControlKind::Panel, "vote", 0, 0, kVoteWidth, kVoteHeight, "Rate this level");
+  c.vote = addControl(ui, kNoControl, ControlKind::Panel, "vote", 0, 0, kVoteWidth, kVoteHeight,
+                      "Rate this level");
   control(ui, c.vote).placement = Anchor::Centre;
   control(ui, c.vote).visible = false;
   control(ui, c.vote).modal = true;
@@ -328,22 +361,27 @@ void buildVotePanel(OnlineContext& game) {
   c.funRow = addControl(ui, c.vote, ControlKind::Panel, "pnlFunVote", 0, kRowTop, kVoteWidth, kStarSize);
   control(ui, c.funRow).transparent = true;
   for (int k = 0; k < 5; ++k) {
-    const ControlId star = addControl(ui, c.funRow, ControlKind::Picture, "pctFun" + std::to_string(k + 1),
-                                      kFunLeft + k * kFunStep, 0, kStarSize, kStarSize);
+    const ControlId star =
+        addControl(ui, c.funRow, ControlKind::Picture, std::string("pctFun") + std::to_string(k + 1),
+                   kFunLeft + k * kFunStep, 0, kStarSize, kStarSize);
     control(ui, star).onClick = [&game] { pressFunRow(game); };
     c.fun[static_cast<size_t>(k)] = star;
   }
-  c.diffRow = addControl(ui, c.vote, ControlKind::Panel, "pnlDiffVote", 0, kRowTop, kVoteWidth, kStarSize + 24);
+  c.diffRow =
+      addControl(ui, c.vote, ControlKind::Panel, "pnlDiffVote", 0, kRowTop, kVoteWidth, kStarSize + 24);
   control(ui, c.diffRow).transparent = true;
   const char* words[3] = {"Easy", "Medium", "Hard"};
   for (int k = 0; k < 3; ++k) {
     const int x = kDiffLeft + k * kDiffStep;
-    const ControlId d = addControl(ui, c.diffRow, ControlKind::Picture, "pctDiff" + std::to_string(k + 1), x, 0, kDiffWidth, kStarSize);
+    const ControlId d =
+        addControl(ui, c.diffRow, ControlKind::Picture, std::string("pctDiff") + std::to_string(k + 1), x, 0,
+                   kDiffWidth, kStarSize);
     control(ui, d).onClick = [&game] { pressDifficultyRow(game); };
     c.diff[static_cast<size_t>(k)] = d;
     addControl(ui, c.diffRow, ControlKind::Label, "", x + 14, kStarSize + 2, kDiffWidth, 20, words[k]);
   }
-  c.cmdSkip = addControl(ui, c.vote, ControlKind::Button, "cmdSkip", kVoteWidth / 2 - 50, 156, 100, 36, "Skip");
+  c.cmdSkip =
+      addControl(ui, c.vote, ControlKind::Button, "cmdSkip", kVoteWidth / 2 - 50, 156, 100, 36, "Skip");
   control(ui, c.cmdSkip).onClick = [&game] { skipVote(game); };
   askQuestion(game, false);
 }
@@ -366,7 +404,8 @@ PagedTileControls& pagedTile(OnlineContext& game, size_t n) {
   while (c.pagedTiles.size() <= n) {
     PagedTileControls p;
     const int k = static_cast<int>(c.pagedTiles.size());
-    p.tile = addControl(ui, c.paged, ControlKind::Tile, "tilePaged" + std::to_string(k), 0, 0, kPagedTileWidth, kPagedTileHeight);
+    p.tile = addControl(ui, c.paged, ControlKind::Tile, std::string("tilePaged") + std::to_string(k), 0, 0,
+                        kPagedTileWidth, kPagedTileHeight);
     control(ui, p.tile).picture = "uipagedtile";
     control(ui, p.tile).visible = false;
     struct Text {
@@ -393,7 +432,8 @@ PagedTileControls& pagedTile(OnlineContext& game, size_t n) {
       }
     }
     for (int s = 0; s < 5; ++s) {
-      const ControlId star = addControl(ui, p.tile, ControlKind::Picture, "", 330 + 14 * s, 14, kStarPixels, kStarPixels);
+      const ControlId star =
+          addControl(ui, p.tile, ControlKind::Picture, "", 330 + 14 * s, 14, kStarPixels, kStarPixels);
       p.stars[static_cast<size_t>(s)] = star;
     }
     control(ui, p.tile).onClick = [&game, k] {
@@ -428,14 +468,17 @@ std::array<int, 5> starFills(float rating) {
 
 void fillPagedTile(OnlineContext& game, PagedTileControls& p, const PagedEntry& e) {
   Ui& ui = game.ui;
-  std::string title = e.title, author = "Created by " + e.author, rating = " " + ratingText(e.rating);
-  const std::string texts[kPagedTexts] = {std::move(title), std::move(author), std::move(rating), e.difficultyText,
-                                          " " + e.date};
+  std::string title = e.title, author = "Created by " + e.author,
+              rating = std::string(" ") + ratingText(e.rating);
+  const std::string texts[kPagedTexts] = {std::move(title), std::move(author), std::move(rating),
+                                          e.difficultyText, " " + e.date};
   for (int j = 0; j < kPagedTexts; ++j)
-    for (int layer = 0; layer < 2; ++layer) control(ui, p.texts[static_cast<size_t>(2 * j + layer)]).caption = texts[j];
+    for (int layer = 0; layer < 2; ++layer)
+      control(ui, p.texts[static_cast<size_t>(2 * j + layer)]).caption = texts[j];
   const auto fill = starFills(e.rating);
   for (int s = 0; s < 5; ++s)
-    control(ui, p.stars[static_cast<size_t>(s)]).picture = "uipstar" + std::to_string(fill[static_cast<size_t>(s)]);
+    control(ui, p.stars[static_cast<size_t>(s)]).picture =
+        std::string("uipstar") + std::to_string(fill[static_cast<size_t>(s)]);
 }
 
 // Places the tiles of the page shown: "Load previous..." first from the second page on,
@@ -500,7 +543,8 @@ void pressPagedOption(OnlineContext& game, int option) {
 void buildPagedList(OnlineContext& game) {
   Ui& ui = game.ui;
   BrowserControls& c = controls(game);
-  c.paged = addControl(ui, kNoControl, ControlKind::Panel, "pagedlist", 0, 0, kPagedWidth, kPagedHeight, "Player Levels");
+  c.paged = addControl(ui, kNoControl, ControlKind::Panel, "pagedlist", 0, 0, kPagedWidth, kPagedHeight,
+                       "Player Levels");
   control(ui, c.paged).placement = Anchor::Centre;
   control(ui, c.paged).visible = false;
   struct Option {
@@ -518,7 +562,8 @@ void buildPagedList(OnlineContext& game) {
     c.pagedFrames[s] = addControl(ui, c.paged, ControlKind::Picture, "", x - 3, 35, w + 6, 34);
     control(ui, c.pagedFrames[s]).colour = kFrame;
     control(ui, c.pagedFrames[s]).visible = false;
-    c.pagedOptions[s] = addControl(ui, c.paged, ControlKind::Button, options[k].name, x, 38, w, 28, options[k].caption);
+    c.pagedOptions[s] =
+        addControl(ui, c.paged, ControlKind::Button, options[k].name, x, 38, w, 28, options[k].caption);
     control(ui, c.pagedOptions[s]).picture = "uipagedopt";
     control(ui, c.pagedOptions[s]).onClick = [&game, k] { pressPagedOption(game, k); };
   }
@@ -557,8 +602,10 @@ void buildPagedList(OnlineContext& game) {
     state(game).pagedScroll += kPagedRows;
     layoutPagedList(game);
   };
-  c.lstPaged = addControl(ui, c.paged, ControlKind::ListBox, "lstPaged", 20, kPagedTop + kPagedRows * kPagedStep + 4, 560, 72);
-  c.cmdLoad = addControl(ui, c.paged, ControlKind::Button, "cmdLoad", 600, kPagedTop + kPagedRows * kPagedStep + 4, 100, 34, "Load");
+  c.lstPaged = addControl(ui, c.paged, ControlKind::ListBox, "lstPaged", 20,
+                          kPagedTop + kPagedRows * kPagedStep + 4, 560, 72);
+  c.cmdLoad = addControl(ui, c.paged, ControlKind::Button, "cmdLoad", 600,
+                         kPagedTop + kPagedRows * kPagedStep + 4, 100, 34, "Load");
   control(ui, c.cmdLoad).onClick = [&game] {
     const BrowserState& b = state(game);
     const int line = control(game.ui, controls(game).lstPaged).value;
@@ -566,7 +613,8 @@ void buildPagedList(OnlineContext& game) {
     state(game).pendingFile = b.paged[static_cast<size_t>(line)].file;
     ask(game, ScreenRequest::PagedLevel, game.online.server + "fizzlevels/" + state(game).pendingFile);
   };
-  c.lblPagedLoading = addControl(ui, c.paged, ControlKind::Label, "lblPagedLoading", 600, kPagedTop + kPagedRows * kPagedStep + 44, 110, 24, kLoading);
+  c.lblPagedLoading = addControl(ui, c.paged, ControlKind::Label, "lblPagedLoading", 600,
+                                 kPagedTop + kPagedRows * kPagedStep + 44, 110, 24, kLoading);
   control(ui, c.lblPagedLoading).textSize = 14;
   control(ui, c.lblPagedLoading).visible = false;
 }
@@ -656,7 +704,8 @@ void openCatalogueLevel(OnlineContext& game, int slot) {
   const int i = b.tileEntry[static_cast<size_t>(slot)];
   if (i < 0 || i >= static_cast<int>(b.entries.size())) return;
   b.pendingIndex = static_cast<int16_t>(i);
-  ask(game, ScreenRequest::Level, catalogueLevelUrl(game.online.server, b.entries[static_cast<size_t>(i)].name));
+  ask(game, ScreenRequest::Level,
+      catalogueLevelUrl(game.online.server, b.entries[static_cast<size_t>(i)].name));
 }
 
 void offerVote(OnlineContext& game) {
@@ -745,18 +794,28 @@ void runBrowser(OnlineContext& game, uint32_t now) {
       rebuildOrders(b);
       showCataloguePage(game);
       break;
-    case ScreenRequest::Level: takeCatalogueLevel(game, *answer); break;
+    case ScreenRequest::Level:
+      takeCatalogueLevel(game, *answer);
+      break;
     case ScreenRequest::PageCount: {
-      const auto count = parseInteger(trimSpaces(replaceAll(replaceAll(answer->body, "\r", ""), "\n", "")), 0, 32767);
+      const auto count =
+          parseInteger(trimSpaces(replaceAll(replaceAll(answer->body, "\r", ""), "\n", "")), 0, 32767);
       if (answer->ok && count) b.pagecount = static_cast<int16_t>(*count);
-      const char* sort = b.pagedOption == kPagedUpcoming ? "upcoming" : b.pagedOption == kPagedPopular ? "rated" : "recent";
+      const char* sort = b.pagedOption == kPagedUpcoming  ? "upcoming"
+                         : b.pagedOption == kPagedPopular ? "rated"
+                                                          : "recent";
       ask(game, ScreenRequest::Page, pagedListUrl(game.online.server, sort, b.listpage, b.pendingSuffix));
       break;
     }
-    case ScreenRequest::Page: showPagedPage(game, answer->ok ? std::string_view(answer->body) : std::string_view()); break;
-    case ScreenRequest::PagedLevel: takePagedLevel(game, *answer); break;
+    case ScreenRequest::Page:
+      showPagedPage(game, answer->ok ? std::string_view(answer->body) : std::string_view());
+      break;
+    case ScreenRequest::PagedLevel:
+      takePagedLevel(game, *answer);
+      break;
     case ScreenRequest::Vote:
-    case ScreenRequest::None: break;
+    case ScreenRequest::None:
+      break;
   }
 }
 

@@ -14,6 +14,9 @@
 // player on the screen with a message. A catalogue level keeps its record in "saves" under
 // its name in the catalogue.
 //
+// The screens keep to the online subsystem: opening a downloaded level, reading a record
+// by name and the settings store are the shell's, reached through OnlineState's hooks.
+//
 // Votes are remembered in the settings store under "Fizzmarsh", sections "UserCreatedVV"
 // (fun) and "UserCreatedHH" (difficulty), keyed by the level's identity: asked once per
 // level, remembered even when the submission fails.

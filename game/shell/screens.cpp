@@ -1,6 +1,7 @@
 #include "shell/screens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 

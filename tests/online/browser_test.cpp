@@ -4,7 +4,6 @@
 #include "online/browser.h"
 
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,7 +26,8 @@ namespace {
 using test::TempDir;
 
 // Two entries, each followed by "<br>": id 3 easy 4.5 (a name with a space), id 7 hard 2.
-constexpr const char* kTwoEntries = "3 : Bubble Run : ann : 4.5 : easy<br>\r\n7 : Steel Maze : bob : 2 : hard<br>\r\n";
+constexpr const char* kTwoEntries =
+    "3 : Bubble Run : ann : 4.5 : easy<br>\r\n7 : Steel Maze : bob : 2 : hard<br>\r\n";
 constexpr const char* kLevelPath = "fizzup/upload/Bubble%20Run.physm";
 
 std::string levelText() { return test::readFile(std::filesystem::path(FIZZ_TEST_DATA) / "spout_only.physm"); }
@@ -47,7 +47,7 @@ class SilentServer {
     port_ = ntohs(a.sin_port);
   }
   ~SilentServer() { ::close(fd_); }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string base() const { return std::string("http://127.0.0.1:") + std::to_string(port_) + "/"; }
 
  private:
   int fd_ = -1, port_ = 0;
@@ -123,7 +123,8 @@ class Browser : public ::testing::Test {
   std::vector<std::string> titles() {
     std::vector<std::string> out;
     for (int k = 0; k < kCatalogueTiles; ++k)
-      if (shown(bc().tiles[static_cast<size_t>(k)])) out.push_back(caption(bc().titles[static_cast<size_t>(k)]));
+      if (shown(bc().tiles[static_cast<size_t>(k)]))
+        out.push_back(caption(bc().titles[static_cast<size_t>(k)]));
     return out;
   }
   size_t asked(const std::string& path) {
@@ -190,7 +191,10 @@ TEST_F(Browser, TheCatalogueShowsItsOrdersAndFiltersAndIsReadOncePerRun) {
 
 TEST_F(Browser, PrevAndNextFollowThePage) {
   std::string body;
-  for (int i = 1; i <= 13; ++i) body += std::to_string(i) + " : L" + std::to_string(i) + " : a : " + std::to_string(20 - i) + " : easy<br>";
+  for (int i = 1; i <= 13; ++i) {  // L1 rated highest, L13 lowest
+    const std::string n = std::to_string(i);
+    body += n + " : L" + n + " : a : " + std::to_string(20 - i) + " : easy<br>";
+  }
   boot({{"fizzup/index.php", body}});
   openCatalogueScreen();
   struct Step {
@@ -321,8 +325,9 @@ TEST_F(Browser, AFinishedLevelsFunVoteGoesOnToTheDifficultyAndAFailedSubmissionI
 
 TEST(VoteMemory, KeysWithOddCharactersReadBackAsWritten) {
   TempDir dir;
-  const std::vector<std::string> keys = {"3", "a=b", " padded ", ";comment", "#hash", "[section]", "back\\slash",
-                                         "line\nbreak", "Big Drop_2009-03-07_x_y_5.physm"};
+  const std::vector<std::string> keys = {"3",           "a=b",         " padded ",
+                                         ";comment",    "#hash",       "[section]",
+                                         "back\\slash", "line\nbreak", "Big Drop_2009-03-07_x_y_5.physm"};
   {
     SettingsStore store(dir / "s.ini");
     for (const auto& k : keys) ASSERT_TRUE(store.set("Fizzmarsh", "UserCreatedVV", k, "1")) << k;
@@ -397,9 +402,9 @@ TEST_F(Browser, OnlineCommandsWaitForTheRequestInFlight) {
   click(bc().tiles[0]);
   ASSERT_TRUE(browserWaiting(*game));
   EXPECT_TRUE(shown(bc().lblLoading));
-  click(bc().options[0]);          // Recent: ignored
-  click(bc().options[2]);          // Easy: ignored
-  click(bc().tiles[1]);            // another level: ignored
+  click(bc().options[0]);  // Recent: ignored
+  click(bc().options[2]);  // Easy: ignored
+  click(bc().tiles[1]);    // another level: ignored
   EXPECT_EQ(game->online.browser.sortmode, 0);
   EXPECT_TRUE(game->online.browser.filter.easy);
   EXPECT_EQ(game->online.browser.pendingIndex, 0);

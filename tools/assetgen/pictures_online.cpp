@@ -52,25 +52,30 @@ Layer voteStar(bool full) {
   const Points body = star(cx, cy, 17.5, 7.5);
   Layer shape(kS, kS);
   if (full) {
-    shape.coverShaded([&](double x, double y) { return insidePolygon(body, x, y); },
-                      [&](double x, double y) { return mix(kAmberDark, col(255, 240, 150), litOn(x, y, cx, cy, 15)); });
+    shape.coverShaded(
+        [&](double x, double y) { return insidePolygon(body, x, y); },
+        [&](double x, double y) { return mix(kAmberDark, col(255, 240, 150), litOn(x, y, cx, cy, 15)); });
   } else {
-    shape.coverShaded([&](double x, double y) { return insidePolygon(body, x, y); },
-                      [&](double x, double y) { return mix(col(200, 204, 214), kPanelLight, litOn(x, y, cx, cy, 15)); });
+    shape.coverShaded(
+        [&](double x, double y) { return insidePolygon(body, x, y); },
+        [&](double x, double y) { return mix(col(200, 204, 214), kPanelLight, litOn(x, y, cx, cy, 15)); });
   }
   withInk(l, shape, 1.2);
   if (full) l.disc(cx - 4, cy - 5, 2.2, kWhite, 0.7);
   return l;
 }
 
-// A difficulty box of the vote, 80 x 40: three rising bars, lit when chosen.
-Layer voteDifficulty(bool lit) {
+// A difficulty box of the vote, 80 x 40: three rising bars, as many filled as the level is
+// hard (1..3); warm and lit when chosen.
+Layer voteDifficulty(int level, bool lit) {
   constexpr int kW = 80, kH = 40;
   Layer l = raisedBox(kW, kH, 7, lit ? hoverRaised() : plainRaised());
   for (int k = 0; k < 3; ++k) {
     const double x0 = 24 + k * 12, h = 8 + k * 6;
-    l.roundRect(x0 - 1, kH - 9 - h - 1, x0 + 9, kH - 8, 2, kInk);
-    l.roundRect(x0, kH - 9 - h, x0 + 8, kH - 9, 1.5, lit ? (k == 2 ? kTramp : kAmber) : col(206, 210, 220));
+    const bool filled = k < level;
+    const Col bar = !filled ? col(236, 238, 244) : lit ? (level == 3 ? kTramp : kAmber) : col(150, 156, 170);
+    l.roundRect(x0 - 1, kH - 9 - h - 1, x0 + 9, kH - 8, 2, filled ? kInk : kPanelDark);
+    l.roundRect(x0, kH - 9 - h, x0 + 8, kH - 9, 1.5, bar);
   }
   return l;
 }
@@ -86,8 +91,9 @@ Layer pagedStar(int filled) {
   l.polygon(inner, col(236, 236, 246));
   Layer gold(kS, kS);
   gold.polygon(outer, kAmberDark);
-  gold.coverShaded([&](double x, double y) { return insidePolygon(inner, x, y); },
-                   [&](double x, double y) { return mix(kAmber, col(255, 236, 140), litOn(x, y, cx, cy, 5)); });
+  gold.coverShaded(
+      [&](double x, double y) { return insidePolygon(inner, x, y); },
+      [&](double x, double y) { return mix(kAmber, col(255, 236, 140), litOn(x, y, cx, cy, 5)); });
   for (int y = 0; y < kS; ++y)
     for (int x = 0; x < filled; ++x)
       if (gold.alpha(x, y) > 0) l.put(x, y, gold.colour(x, y), gold.alpha(x, y));
@@ -100,14 +106,20 @@ void makeOnlinePictures(PictureWriter& out) {
   out.save(keyedPicture(catalogueTile(false)), "uicattile.png");
   out.save(keyedPicture(catalogueTile(true)), "uicattilehi.png");
   for (int hot = 0; hot < 2; ++hot) {
-    out.save(keyedPicture(smallButton(90, 28, hot == 1)), "uicattab" + std::to_string(hot) + ".png");
-    out.save(keyedPicture(smallButton(80, 28, hot == 1)), "uicattoggle" + std::to_string(hot) + ".png");
-    out.save(keyedPicture(smallButton(110, 28, hot == 1)), "uipagedopt" + std::to_string(hot) + ".png");
-    out.save(keyedPicture(voteStar(hot == 1)), "uivotestar" + std::to_string(hot) + ".png");
-    out.save(keyedPicture(voteDifficulty(hot == 1)), "uivotediff" + std::to_string(hot) + ".png");
+    out.save(keyedPicture(smallButton(90, 28, hot == 1)),
+             std::string("uicattab") + std::to_string(hot) + ".png");
+    out.save(keyedPicture(smallButton(80, 28, hot == 1)),
+             std::string("uicattoggle") + std::to_string(hot) + ".png");
+    out.save(keyedPicture(smallButton(110, 28, hot == 1)),
+             std::string("uipagedopt") + std::to_string(hot) + ".png");
+    out.save(keyedPicture(voteStar(hot == 1)), std::string("uivotestar") + std::to_string(hot) + ".png");
+    for (int level = 1; level <= 3; ++level)
+      out.save(keyedPicture(voteDifficulty(level, hot == 1)),
+               std::string("uivotediff") + std::to_string(level) + std::to_string(hot) + ".png");
   }
   out.save(keyedPicture(pagedTile()), "uipagedtile.png");
-  for (int k = 0; k <= 12; ++k) out.save(keyedPicture(pagedStar(k)), "uipstar" + std::to_string(k) + ".png");
+  for (int k = 0; k <= 12; ++k)
+    out.save(keyedPicture(pagedStar(k)), std::string("uipstar") + std::to_string(k) + ".png");
 }
 
 }  // namespace fizz::gen
