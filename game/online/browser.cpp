@@ -496,7 +496,11 @@ void layoutPagedList(OnlineContext& game) {
   placePagedTile(game, c.cmdLoadMore, first + static_cast<int>(b.paged.size()), more);
   setVisible(game.ui, c.cmdPagedUp, b.pagedScroll > 0);
   setVisible(game.ui, c.cmdPagedDown, b.pagedScroll + kPagedRows < slots);
-  for (int k = 0; k < 5; ++k) setVisible(game.ui, c.pagedFrames[static_cast<size_t>(k)], b.pagedOption == k);
+  // The options' values say which is chosen, as their frames show (traces read them).
+  for (int k = 0; k < 5; ++k) {
+    setVisible(game.ui, c.pagedFrames[static_cast<size_t>(k)], b.pagedOption == k);
+    control(game.ui, c.pagedOptions[static_cast<size_t>(k)]).value = b.pagedOption == k ? 1 : 0;
+  }
 }
 
 void showPagedPage(OnlineContext& game, std::string_view body) {
@@ -660,6 +664,7 @@ void showCataloguePage(OnlineContext& game) {
                     : k == kMedium  ? b.filter.medium
                                     : b.filter.hard;
     setVisible(ui, c.frames[static_cast<size_t>(k)], on);
+    control(ui, c.options[static_cast<size_t>(k)]).value = on ? 1 : 0;  // as the frame shows it
   }
   setVisible(ui, c.cmdCatPrev, b.pageoffset >= kCatalogueTiles);
   bool next = true;

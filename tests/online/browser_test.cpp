@@ -172,6 +172,7 @@ TEST_F(Browser, TheCatalogueShowsItsOrdersAndFiltersAndIsReadOncePerRun) {
   EXPECT_FALSE(shown(bc().cmdCatPrev));
   EXPECT_FALSE(shown(bc().frames[0]));  // Recent
   EXPECT_TRUE(shown(bc().frames[1]));   // Popular
+  EXPECT_EQ(control(game->ui, bc().options[1]).value, 1);
 
   click(bc().options[0]);
   EXPECT_EQ(titles(), (std::vector<std::string>{"Steel Maze", "Bubble Run"}));
@@ -180,6 +181,7 @@ TEST_F(Browser, TheCatalogueShowsItsOrdersAndFiltersAndIsReadOncePerRun) {
   click(bc().options[4]);  // Hard off
   EXPECT_EQ(titles(), (std::vector<std::string>{"Bubble Run"}));
   EXPECT_FALSE(shown(bc().frames[4]));
+  EXPECT_EQ(control(game->ui, bc().options[4]).value, 0);
 
   // Back to the menu and in again: the same entries, filter and sort, no second read.
   click("cmdMenu");
@@ -387,11 +389,25 @@ TEST_F(Browser, ThePagedListShowsItsRecordsAndPageTiles) {
   }
   EXPECT_EQ(asked("fizzlevels/recent.txt"), 3u);
 
-  // A level tile opens the level, its file the identity.
-  click(t.tile);
-  settle();
-  EXPECT_EQ(game->loop.mode, Mode::GameEdit);
-  EXPECT_EQ(game->online.onlinelevel, "x_2009-03-07_Big+Drop_ann_5.physm");
+  // A level tile, or Load with a line chosen (and nothing without one), opens the level,
+  // its file the identity.
+  const std::string file = "x_2009-03-07_Big+Drop_ann_5.physm";
+  click(bc().cmdLoad);
+  EXPECT_EQ(game->loop.mode, Mode::UserMade);
+  EXPECT_EQ(asked("fizzlevels/" + file), 0u);
+  for (const bool tile : {true, false}) {
+    game->online.showPlayerLevels(true);
+    if (tile) {
+      click(t.tile);
+    } else {
+      setValue(game->ui, bc().lstPaged, 0);
+      click(bc().cmdLoad);
+    }
+    settle();
+    EXPECT_EQ(game->loop.mode, Mode::GameEdit) << tile;
+    EXPECT_EQ(game->online.onlinelevel, file) << tile;
+  }
+  EXPECT_EQ(asked("fizzlevels/" + file), 2u);
 }
 
 TEST_F(Browser, OnlineCommandsWaitForTheRequestInFlight) {
