@@ -822,6 +822,13 @@ void runBrowser(OnlineContext& game, uint32_t now) {
     case ScreenRequest::None:
       break;
   }
+  // A screen opened while another request held the line asks now.
+  const BrowserControls& c = controls(game);
+  if (browserWaiting(game)) return;
+  if (!b.catalogueloaded && isShown(game.ui, c.panel))
+    openCatalogue(game);
+  else if (!b.listloaded && isShown(game.ui, c.paged))
+    refreshPagedList(game);
 }
 
 }  // namespace fizz

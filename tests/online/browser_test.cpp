@@ -436,6 +436,21 @@ TEST_F(Browser, OnlineCommandsWaitForTheRequestInFlight) {
   game.reset();
 }
 
+TEST_F(Browser, AScreenOpenedWhileTheOtherWaitsAsksWhenTheLineIsFree) {
+  boot({{"fizzup/index.php", kTwoEntries}, {"fizzlevels/recent_0.txt", ""}});
+  SilentServer silent;
+  game->online.server = silent.base();
+  click("cmdAlt2");  // the paged list asks first, and waits
+  click("cmdMenu");
+  click("cmdPlayerLevels");
+  ASSERT_TRUE(browserWaiting(*game));
+  EXPECT_EQ(asked("fizzup/index.php"), 0u);
+  game->online.server = server->base();
+  settle();
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Bubble Run", "Steel Maze"}));
+  EXPECT_EQ(asked("fizzup/index.php"), 1u);
+}
+
 TEST_F(Browser, TheNewsCheckAndTheCatalogueShareTheLine) {
   boot({{"fizzup/index.php", kTwoEntries}, {"onversion.txt", "15"}, {"news.txt", "Fresh levels"}});
   checkNewsAndVersion(*game, false, false);
