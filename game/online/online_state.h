@@ -48,7 +48,6 @@ constexpr std::array<ControlId, N> unmadeControls() {
   ids.fill(kNoControl);
   return ids;
 }
-constexpr int kPagedEntries = 99;
 
 // One tile of the paged list: its texts (each a light copy under a dark one) and stars.
 struct PagedTileControls {
