@@ -302,9 +302,12 @@ HttpResult httpFetch(std::string_view url, const HttpLimits& limits, const std::
 
 std::string httpGet(std::string_view url, const HttpLimits& limits) { return httpFetch(url, limits).body; }
 
+bool saveDownload(const HttpResult& answer, const std::filesystem::path& path) {
+  return answer.ok && ensureParentFolder(path) && writeFileAtomically(path, answer.body);
+}
+
 bool downloadToFile(std::string_view url, const std::filesystem::path& path, const HttpLimits& limits) {
-  const HttpResult r = httpFetch(url, limits);
-  return r.ok && ensureParentFolder(path) && writeFileAtomically(path, r.body);
+  return saveDownload(httpFetch(url, limits), path);
 }
 
 bool saveText(const std::filesystem::path& path, std::string_view text) {
@@ -317,6 +320,7 @@ bool saveText(const std::filesystem::path& path, std::string_view text) {
 
 struct HttpRequests::Shared {
   mutable std::mutex m;
+  std::condition_variable ended;
   bool running = false;
   std::optional<HttpResult> result;
   std::atomic<bool> cancel{false};
@@ -344,6 +348,7 @@ bool HttpRequests::start(std::string url, HttpLimits limits) {
     std::lock_guard<std::mutex> lock(s.m);
     s.result = std::move(r);
     s.running = false;
+    s.ended.notify_all();
   });
   return true;
 }
@@ -351,6 +356,11 @@ bool HttpRequests::start(std::string url, HttpLimits limits) {
 bool HttpRequests::busy() const {
   std::lock_guard<std::mutex> lock(shared_->m);
   return shared_->running;
+}
+
+bool HttpRequests::wait(int ms) {
+  std::unique_lock<std::mutex> lock(shared_->m);
+  return shared_->ended.wait_for(lock, Millis(std::max(0, ms)), [this] { return !shared_->running; });
 }
 
 std::optional<HttpResult> HttpRequests::take() {

@@ -57,6 +57,8 @@ std::string httpGet(std::string_view url, const HttpLimits& limits = {});
 // Fetches url and writes the body exactly as received to path through a temporary file, so
 // a failed download never replaces or removes the file there. False when nothing was written.
 bool downloadToFile(std::string_view url, const std::filesystem::path& path, const HttpLimits& limits = {});
+// downloadToFile's second half, for an answer fetched off the window's thread.
+bool saveDownload(const HttpResult& answer, const std::filesystem::path& path);
 // Replaces the file at path with text followed by CR LF, in one step. False on failure.
 bool saveText(const std::filesystem::path& path, std::string_view text);
 
@@ -76,6 +78,10 @@ class HttpRequests {
   bool busy() const;
   // The finished request's answer, once; nothing while it runs or when none was started.
   std::optional<HttpResult> take();
+  // Blocks until the request in flight has ended or `ms` have passed; true when none runs.
+  // A request ends within its own limits, so a wait of connectMs + totalMs always ends it
+  // (the tools that run frames on a fake clock wait so, the game never does).
+  bool wait(int ms);
 
  private:
   struct Shared;

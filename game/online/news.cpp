@@ -21,7 +21,7 @@ void request(OnlineContext& game, NewsStep step, const char* file) {
   o.newsStep = step;
   std::string url = o.server;
   url += file;
-  if (!o.requests->start(url, o.limits)) o.newsStep = NewsStep::Done;  // another request holds the line
+  askServer(o, Asker::News, std::move(url));  // after the player's request when one holds the line
 }
 
 void askForNews(OnlineContext& game) {
@@ -62,7 +62,7 @@ void checkNewsAndVersion(OnlineContext& game, bool developer, bool ctrlF11) {
 void pollOnline(OnlineContext& game) {
   OnlineState& o = game.online;
   if (o.newsStep == NewsStep::Idle || o.newsStep == NewsStep::Done) return;
-  std::optional<HttpResult> answer = o.requests->take();
+  std::optional<HttpResult> answer = takeAnswer(o, Asker::News);
   if (!answer) return;
   const std::string& body = answer->body;  // "" when anything failed
   switch (o.newsStep) {

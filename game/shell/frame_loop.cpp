@@ -17,6 +17,7 @@
 #include "game.h"
 #include "machines/behaviour.h"
 #include "machines/wire_logic.h"
+#include "online/browser.h"
 #include "online/news.h"
 #include "render/dot_drawing.h"
 #include "render/field_drawing.h"
@@ -489,6 +490,7 @@ int loopTurn(Game& game, Host& host) {
   loop.modalWasOpen = toFlag(modal);
   runCompletionTimer(game, now);
   pollOnline(game);
+  runBrowser(game, now);
   if (tickDistance(now, loop.lasttick) < static_cast<uint32_t>(loop.frameinterval)) return 0;
   loop.lasttick = now;
   int w = 0, h = 0;

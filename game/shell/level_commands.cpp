@@ -41,7 +41,10 @@ LoadReport loadLevelText(Game& game, std::string_view text, const fs::path& path
   closeNumericEntry(game);
   resetPlayState(game);
   game.campaign.tally.interval = 1;
-  game.online.levelid.clear();
+  // A new map is no player level from the server until whoever downloaded it says so.
+  game.online.onlinelevel.clear();
+  game.online.onlineindex = -1;
+  game.campaign.fromServer = false;
   LoopState& loop = game.loop;
   loop.playtimeMarked = kFalse;
   loop.playhundreds = 0;

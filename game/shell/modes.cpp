@@ -9,6 +9,7 @@
 #include "editor/write_rules.h"
 #include "campaign/tasks.h"
 #include "game.h"
+#include "online/browser.h"
 #include "shell/settings_store.h"
 #include "level/level.h"
 #include "level/map_file.h"
@@ -102,6 +103,7 @@ void enterMenu(Game& game) {
 
 void goToMenu(Game& game) {
   const ScreenControls& c = game.screens.c;
+  const bool leftLevel = game.loop.mode == Mode::Game || game.loop.mode == Mode::GameEdit;
   for (const ControlId id : {c.menuBar, c.taskMenu, c.browser, c.pagedList}) hide(game, id);
   game.ui.openPopup = kNoControl;
   game.campaign.fromEditor = false;
@@ -112,6 +114,8 @@ void goToMenu(Game& game) {
   game.campaign.task = static_cast<int16_t>(clampTask(stored, static_cast<int>(findTasks(game.folders.app).size())));
   renderBackground(game);
   prepareMode(game, false);
+  // A player level from the server asks for a vote (or returns to the catalogue).
+  if (leftLevel) offerVote(game);
   playSound(game, "mouse", 190, false, -1);
 }
 
@@ -121,8 +125,11 @@ void pressMenuButton(Game& game) {
   goToMenu(game);
   // Leaving a level returns to where it came from; the map editor returns to the menu.
   if (was != Mode::Game && was != Mode::GameEdit) return;
-  if (from == 2) enterPlayerLevels(game, false);
-  else campaignEntry(game);
+  if (from != 2) {
+    campaignEntry(game);
+  } else if (game.loop.mode == Mode::Menu && !voteShown(game)) {
+    returnToCatalogue(game);  // no vote was due: back to the catalogue all the same
+  }
 }
 
 void prepareMode(Game& game, bool keepStock) {

@@ -1,6 +1,7 @@
 #include "shell/screens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "campaign/completion.h"
 #include "campaign/progress.h"
 #include "campaign/tasks.h"
+#include "online/browser.h"
 #include "online/news.h"
 #include "online/online_state.h"
 #include "editor/history.h"
@@ -402,12 +404,45 @@ void buildMenuBar(Game& game) {
 }
 
 // Screens that later parts fill: a frame with a way back, so no screen is a dead end.
-ControlId placeholderScreen(Game& game, const char* name, const char* title) {
-  Ui& ui = game.ui;
-  const ControlId id = panel(ui, name, 420, 200, Anchor::Centre, title);
-  const ControlId back = button(ui, id, std::string("cmdBack") + name, 160, 130, 100, 38, "Back");
-  control(ui, back).onClick = [&game] { goToMenu(game); };
-  return id;
+// What the player-level screens ask of the shell: opening a downloaded level, the way back
+// to them, the records by name and the vote memory in the settings store.
+void connectPlayerLevels(Game& game) {
+  OnlineState& o = game.online;
+  o.bc.mainMenu = game.screens.c.mainMenu;
+  o.bc.menuButton = game.screens.c.menuButton;
+  o.playLevel = [&game](const std::filesystem::path& file, const std::string& recordName) -> std::string {
+    const LoadReport report = loadLevel(game, file);
+    if (!report.ok) return report.error;
+    setVisible(game.ui, game.screens.c.taskMenu, false);
+    // Play-edit after the load, so the player's stock is the new level's, full.
+    modeGameEdit(game);
+    game.screens.playedFrom = 2;
+    game.campaign.fromEditor = false;
+    game.campaign.fromServer = true;
+    if (!recordName.empty()) loadProgressByName(game, recordName);
+    return {};
+  };
+  o.showPlayerLevels = [&game](bool pagedList) { enterPlayerLevels(game, pagedList); };
+  o.savedResult = [&game](const std::string& name, std::array<int16_t, 3>& medals) {
+    // Read by name without disturbing the record of the level loaded now.
+    CampaignState& cs = game.campaign;
+    const ProgressRecord keep = cs.record;
+    const std::string keepName = cs.recordName;
+    loadProgressByName(game, name);
+    std::error_code ec;
+    const bool exists = !cs.recordName.empty() && std::filesystem::exists(savesFolder(game) / cs.recordName, ec);
+    medals = {cs.record.timemedal, cs.record.entsmedal, cs.record.effmedal};
+    cs.record = keep;
+    cs.recordName = keepName;
+    return exists;
+  };
+  o.voted = [&game](const char* section, const std::string& key) {
+    return game.settings.store && game.settings.store->getInt(kApp, section, key, 0) != 0;
+  };
+  o.rememberVote = [&game](const char* section, const std::string& key) {
+    game.settings.writes.push_back({section, key, "1"});
+    if (game.settings.store) game.settings.store->set(kApp, section, key, "1");
+  };
 }
 
 // The task menu and the completion screens, and what their buttons ask of the shell.
@@ -422,7 +457,8 @@ void buildCampaign(Game& game) {
   cs.onMenu = [&game] {
     stopCompletion(game);
     goToMenu(game);
-    campaignEntry(game);
+    // A player level's way back is the vote and the catalogue (goToMenu offers them).
+    if (game.screens.playedFrom != 2) campaignEntry(game);
   };
   cs.onRetry = [&game] {
     stopCompletion(game);
@@ -601,12 +637,16 @@ void enterMapEditor(Game& game) {
 void enterPlayerLevels(Game& game, bool pagedList) {
   Ui& ui = game.ui;
   const ScreenControls& c = game.screens.c;
-  setVisible(ui, c.mainMenu, false);
-  setVisible(ui, c.settings, false);
+  for (const ControlId id : {c.mainMenu, c.settings, c.taskMenu, pagedList ? c.browser : c.pagedList})
+    setVisible(ui, id, false);
   setMode(game, Mode::UserMade);
-  const ControlId shown = pagedList ? c.pagedList : c.browser;
-  bringToFront(ui, shown);
-  setVisible(ui, shown, true);
+  if (pagedList) {
+    bringToFront(ui, c.pagedList);
+    setVisible(ui, c.pagedList, true);
+    if (!game.online.browser.listloaded) refreshPagedList(game);
+  } else {
+    openCatalogue(game);
+  }
   renderBackground(game);
   layoutWindow(game);
 }
@@ -622,8 +662,9 @@ void buildScreens(Game& game, Host& host) {
   buildSettingsPanel(game);
   buildOptionsPanel(game);
   buildCampaign(game);
-  game.screens.c.browser = placeholderScreen(game, "browser", "Player Levels");
-  game.screens.c.pagedList = placeholderScreen(game, "pagedlist", "Player Levels");
+  buildBrowser(game);
+  game.screens.c.browser = game.online.bc.panel;
+  game.screens.c.pagedList = game.online.bc.paged;
   buildPlayControls(game);
   buildMenuBar(game);
   buildPaletteControls(game);
@@ -634,6 +675,7 @@ void buildScreens(Game& game, Host& host) {
     if (hostOf(game).openAddress(game.online.server + "fizzup/upload.html")) hostOf(game).minimise();
     sound(game, "mouse");
   };
+  connectPlayerLevels(game);
   buildUpdatePanel(game);
   // The updater replaces the game: it is started from the game folder, and the game ends
   // at once.
@@ -726,6 +768,7 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
           game.ui.hover != game.campaign.menu.cmdNext && game.ui.hover != game.campaign.menu.cmdPrev &&
           game.ui.hover != game.campaign.menu.lblNeeded)
         taskMenuPointer(game, e.x, e.y, false);
+      votePointer(game, e.x, e.y);
       if (game.ui.captured == kNoControl && !modalOpen(game.ui))
         editorMouseMove(game, host, sc.canvasButtons, e.modifiers, e.x, e.y);
       loop.mousex = static_cast<float>(e.x);

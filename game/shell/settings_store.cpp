@@ -19,12 +19,19 @@ std::string sectionName(std::string_view app, std::string_view section) {
   return s;
 }
 
-std::string escape(std::string_view v) {
+// A key is escaped further: it may come from a server (a player level's identity), and
+// an "=", a space or tab the line's trimming would drop, or a first character that starts
+// a comment or a section would change what the file says.
+std::string escape(std::string_view v, bool key = false) {
   std::string out;
   for (char c : v) {
     if (c == '\\') out += "\\\\";
     else if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
+    else if (key && c == '=') out += "\\e";
+    else if (key && c == ' ') out += "\\s";
+    else if (key && c == '\t') out += "\\t";
+    else if (key && out.empty() && (c == ';' || c == '#' || c == '[')) (out += '\\') += c;
     else out += c;
   }
   return out;
@@ -35,7 +42,7 @@ std::string unescape(std::string_view v) {
   for (size_t i = 0; i < v.size(); ++i) {
     if (v[i] == '\\' && i + 1 < v.size()) {
       const char n = v[++i];
-      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n == 'e' ? '=' : n == 's' ? ' ' : n == 't' ? '\t' : n;
     } else {
       out += v[i];
     }
@@ -71,7 +78,7 @@ void SettingsStore::read() {
       ++ignored;
       continue;
     }
-    sections_[current][std::string(trimSpaces(line.substr(0, eq)))] = unescape(line.substr(eq + 1));
+    sections_[current][unescape(trimSpaces(line.substr(0, eq)))] = unescape(line.substr(eq + 1));
   }
   if (ignored > 0)
     std::fprintf(stderr, "fizzmarsh: %d unreadable line(s) in the settings file %s were ignored\n", ignored,
@@ -104,7 +111,7 @@ bool SettingsStore::write() const {
   std::string text;
   for (const auto& [name, keys] : sections_) {
     text += "[" + name + "]\n";
-    for (const auto& [key, value] : keys) text += key + "=" + escape(value) + "\n";
+    for (const auto& [key, value] : keys) text += escape(key, true) + "=" + escape(value) + "\n";
     text += "\n";
   }
   return ensureParentFolder(file_) && writeFileAtomically(file_, text);

@@ -5,7 +5,8 @@
 // once, through a temporary file renamed into place, so a crash never leaves half a file.
 // A file that cannot be read gives defaults and one warning on stderr; lines that make no
 // sense are passed over. Values may hold any text: line breaks and backslashes are
-// escaped as \n, \r and \\ in the file.
+// escaped as \n, \r and \\ in the file; keys may too, and their "=", spaces, tabs and a
+// leading ";", "#" or "[" are escaped as well.
 #pragma once
 
 #include <filesystem>

@@ -96,7 +96,7 @@ struct Control {
                                      // still find it by name
   std::optional<Rgb> colour;         // a button or picture with a colour is drawn as a box
                                      // of that colour (the colour chooser's swatches); a
-                                     // text box's field is drawn in it
+                                     // text box's field is drawn in it, a label's text
 
   // Values: check box 0/1, slider and scroll bar minValue..maxValue, list and drop-down
   // the chosen item (-1 none).

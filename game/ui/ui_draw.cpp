@@ -241,7 +241,9 @@ void drawControl(UiContext& game, ControlId id) {
       if (!c.picture.empty()) keyed(ui, s, c.picture + ".png", b.x, b.y);
       break;
     case ControlKind::Button: drawButton(ui, s, c, b); break;
-    case ControlKind::Label: leftText(s, b.x, b, c.caption, c.textSize, c.enabled ? kText : kTextDisabled); break;
+    case ControlKind::Label:
+      leftText(s, b.x, b, c.caption, c.textSize, c.colour ? *c.colour : c.enabled ? kText : kTextDisabled);
+      break;
     case ControlKind::Picture:
       if (!keyed(ui, s, c.picture + ".png", b.x, b.y)) plainBox(s, b, rgb(220, 224, 230), kEdge);
       break;

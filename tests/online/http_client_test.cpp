@@ -187,6 +187,18 @@ TEST(HttpClient, RequestsRunOffTheCallersThreadOneAtATime) {
   EXPECT_FALSE(requests.take());  // once
 }
 
+TEST(HttpClient, AWaitEndsWithTheRequestOrItsTime) {
+  ScriptedServer server({Pause{150ms}, Send{"HTTP/1.0 200 OK\r\n\r\nnews"}});
+  HttpRequests requests;
+  EXPECT_TRUE(requests.wait(0));  // nothing in flight
+  ASSERT_TRUE(requests.start(server.url("/news.txt"), quick()));
+  EXPECT_FALSE(requests.wait(0));  // still waiting for the server
+  ASSERT_TRUE(requests.wait(5000));
+  const std::optional<HttpResult> r = requests.take();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->body, "news");
+}
+
 TEST(HttpClient, LeavingWhileARequestHangsEndsAtOnce) {
   ScriptedServer server({Pause{1500ms}});
   const auto start = std::chrono::steady_clock::now();

@@ -77,6 +77,7 @@ bool generatePictures(const std::filesystem::path& folder) {
   makeScreenPictures(out);
   makeUiPictures(out);
   makeCampaignPictures(out);
+  makeOnlinePictures(out);
   return out.ok();
 }
 

@@ -146,6 +146,8 @@ void makeUiPictures(PictureWriter& out);      // the controls' boxes, buttons, m
 // The task menu's, completion screens' and milestone notices' pictures in the folder, and
 // each task's illustration in the levels folder beside it.
 void makeCampaignPictures(PictureWriter& out);
+// The player-level screens' pictures: catalogue and paged-list tiles, tabs, vote stars.
+void makeOnlinePictures(PictureWriter& out);
 
 // The game's name in bold type with its bubbles, outlined in ink and shaded from teal to
 // blue, on a transparent w x h layer (the intro's logo and the main menu's title).

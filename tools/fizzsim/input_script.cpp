@@ -102,7 +102,13 @@ bool resolvePoint(const Game& game, const ScriptLine& l, int& x, int& y, std::st
       return false;
     }
   }
-  const ControlId id = findControl(game.ui, name);
+  // Screens never shown together may reuse a name: the one shown now is meant.
+  ControlId id = findControl(game.ui, name);
+  for (ControlId c = 0; c < static_cast<ControlId>(game.ui.controls.size()); ++c)
+    if (game.ui.controls[static_cast<size_t>(c)].name == name && isShown(game.ui, c)) {
+      id = c;
+      break;
+    }
   if (id == kNoControl) {
     why = "no control named " + name;
     return false;

@@ -5,7 +5,9 @@
 // is drawn; a script delivers mouse, key and window events before the frames it names. Exit 0 on a finished run, 2 on bad arguments or an unreadable
 // level, with a one-line message on stderr. With --png OUT --at FRAME the frame FRAME
 // (counted from 0) is drawn by the game's renderer at --width x --height and written as a
-// PNG; the pictures come from the "gfx" folder beside the program.
+// PNG; the pictures come from the "gfx" folder beside the program. Requests to the level
+// server (FIZZMARSH_SERVER) are answered deterministically: each loop turn ends by waiting
+// for the requests it started, so an answer shows at the frame after its request.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
+#include "online/browser.h"
+#include "online/news.h"
 #include "level/map_file.h"
 #include "shell/screens.h"
 #include "shell/settings_store.h"
@@ -48,13 +52,38 @@ struct Options {
   uint64_t seed = 1;
   bool traceDots = false, tracePlatforms = false, traceWires = false, traceSounds = false;
   bool traceUi = false, traceControls = false;
-  bool boot = false, record = false;
+  bool boot = false, record = false, help = false;
   std::string input, save;
   long every = 1;
   std::string png;
   long at = -1;
   int width = 1024, height = 768;
 };
+
+constexpr const char* kHelp =
+    "usage: fizzsim LEVEL.physm|--boot [options]\n"
+    "  --boot                start as the game starts (main menu), no level\n"
+    "  --input SCRIPT        deliver the script's events before the frames it names\n"
+    "  --frames N            run N frames (--until-complete: until the level is solved)\n"
+    "  --mode MODE           game, gameedit, mapedit or menu (with a level)\n"
+    "  --solution FILE       add the player's objects from FILE\n"
+    "  --trace dots|platforms|wires|sounds|ui|controls|all, --every K\n"
+    "  --png OUT --at FRAME  write frame FRAME as a PNG (--width, --height)\n"
+    "  --save FILE, --record, --seed N\n"
+    "  Online answers are deterministic: each loop turn ends by waiting for the server requests it\n"
+    "  started (within their own time limits), so an answer shows at the frame after its request.\n";
+
+// The fake clock runs far ahead of the network, so the requests a turn started are waited
+// for (each within its own time limits) and their answers taken before the next turn: a
+// script sees an answer at the frame after its request, every run alike.
+void settleRequests(fizz::Game& game, uint32_t now) {
+  const fizz::HttpLimits& limits = game.online.limits;
+  for (int i = 0; i < 16 && game.online.asker != fizz::Asker::None; ++i) {
+    game.online.requests->wait(limits.connectMs + limits.totalMs + 1000);
+    fizz::pollOnline(game);
+    fizz::runBrowser(game, now);
+  }
+}
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "fizzsim: %s\n", message.c_str());
@@ -78,7 +107,9 @@ std::string parse(int argc, char** argv, Options& o) {
       (void)what;
       return next;
     };
-    if (a == "--boot") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--boot") {
       o.boot = true;
     } else if (a == "--record") {
       o.record = true;
@@ -136,6 +167,7 @@ std::string parse(int argc, char** argv, Options& o) {
       return "more than one level given: " + a;
     }
   }
+  if (o.help) return "";
   if (o.boot && !o.level.empty()) return "--boot starts the game without a level: drop " + o.level;
   if (!o.boot && o.level.empty())
     return "usage: fizzsim LEVEL.physm|--boot [--frames N] [--trace dots|platforms|wires|sounds|ui|controls|all] ...";
@@ -182,6 +214,10 @@ void enterMode(fizz::Game& game, fizz::Mode mode) {
 int main(int argc, char** argv) {
   Options o;
   if (const std::string err = parse(argc, argv, o); !err.empty()) return fail(err);
+  if (o.help) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   std::vector<fizz::ScriptLine> script;
   if (!o.input.empty()) {
     std::string err;
@@ -255,6 +291,7 @@ int main(int argc, char** argv) {
     // The window's own loop turn on a fake clock: each turn is due after the interval of
     // the speed, and runs one frame (four at fast speed), the last one drawn.
     if (o.boot) fizz::enterLoop(*game, host);
+    settleRequests(*game, host.now);
     game->loop.lasttick = host.now;
     size_t next = 0;
     // A script plays on past the completion (the tally, its buttons) unless told to stop.
@@ -263,6 +300,7 @@ int main(int argc, char** argv) {
       if (!fizz::deliverInput(*game, host, o.input, script, next, frame, err)) return fail(err);
       host.now += static_cast<uint32_t>(game->loop.frameinterval);
       const int ran = fizz::loopTurn(*game, host);
+      settleRequests(*game, host.now);
       fizz::releasePressedKeys(host);
       if (ran == 0) continue;
       host.sounds.advance(game->loop.frameinterval / 1000.0);
