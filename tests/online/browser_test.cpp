@@ -231,9 +231,9 @@ TEST_F(Browser, ATileDownloadsItsLevelAndOpensItInPlayEditWithItsRecord) {
   EXPECT_EQ(control(game->ui, bc().results[2]).picture, "uistar1");
   EXPECT_FALSE(shown(bc().results[3]));  // Steel Maze: no results
 
+  // (The wait itself is OnlineCommandsWaitForTheRequestInFlight's, on a silent server: a
+  // loopback answer may already be in by the end of the click's turn.)
   click(bc().tiles[0]);
-  EXPECT_TRUE(browserWaiting(*game));
-  EXPECT_TRUE(shown(bc().lblLoading));
   settle();
   EXPECT_EQ(asked(kLevelPath), 1u);
   EXPECT_EQ(game->loop.mode, Mode::GameEdit);
