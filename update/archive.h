@@ -38,6 +38,9 @@ struct CheckedArchive {
   std::vector<ArchiveEntry> entries;  // what unpacking writes, in archive order
 };
 
+// Writes all n bytes to fd, going on after interrupted and partial writes; false on an error.
+bool writeAll(int fd, const char* p, size_t n);
+
 // A name that stays inside the folder it is unpacked into?
 bool safeEntryName(const std::string& name);
 

@@ -1,4 +1,5 @@
 #include "download.h"
+#include "archive.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -168,16 +169,7 @@ bool downloadFile(const std::string& url, const std::filesystem::path& file, con
     error = "the download could not be saved";
     return false;
   }
-  const auto write = [fd](const char* p, size_t n) {
-    while (n > 0) {
-      const ssize_t w = ::write(fd, p, n);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
-    return true;
-  };
+  const auto write = [fd](const char* p, size_t n) { return writeAll(fd, p, n); };
   bool ok = fetch(url, limits, progress, write, error);
   if (::close(fd) != 0 && ok) {
     error = "the download could not be saved";
