@@ -30,11 +30,11 @@ GameCommandLine parseGameCommandLine(const std::vector<std::string>& args) {
     if (!optionsEnded && a == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-      return fail("unknown option " + a + " (fizzmarsh --help lists them)");
+      return fail(std::string("unknown option ") + a + " (fizzmarsh --help lists them)");
     } else if (a.empty()) {
       return fail("an empty level name");
     } else if (!line.level.empty()) {
-      return fail("one level at a time: " + a + " is one too many");
+      return fail(std::string("one level at a time: ") + a + " is one too many");
     } else {
       line.level = a;
     }
@@ -50,17 +50,20 @@ GameCommandLine parseGameCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string gameHelpText() {
-  return "usage: fizzmarsh [LEVEL.physm]\n"
-         "       fizzmarsh --help | --version\n"
-         "\n"
-         "A 2-D physics puzzle game. With no level it starts on the main menu; with a level\n"
-         "file it opens that level in play-edit.\n"
-         "  --help     this text\n"
-         "  --version  the game's version (" +
-         std::to_string(kGameVersion) +
-         ")\n"
-         "Environment: FIZZMARSH_USER_DIR (saves, records, your levels), XDG_DATA_HOME,\n"
-         "XDG_CONFIG_HOME (settings.ini), FIZZMARSH_SERVER (the level server's address).\n";
+  std::string text =
+      "usage: fizzmarsh [LEVEL.physm]\n"
+      "       fizzmarsh --help | --version\n"
+      "\n"
+      "A 2-D physics puzzle game. With no level it starts on the main menu; with a level\n"
+      "file it opens that level in play-edit.\n"
+      "  --help     this text\n"
+      "  --version  the game's version (";
+  text += std::to_string(kGameVersion);
+  text +=
+      ")\n"
+      "Environment: FIZZMARSH_USER_DIR (saves, records, your levels), XDG_DATA_HOME,\n"
+      "XDG_CONFIG_HOME (settings.ini), FIZZMARSH_SERVER (the level server's address).\n";
+  return text;
 }
 
 void openLevelFile(Game& game, const std::filesystem::path& file) {
@@ -71,7 +74,7 @@ void openLevelFile(Game& game, const std::filesystem::path& file) {
   if (!report.ok) {
     // Whatever the reader left in the tables goes: the menu's own live level comes back.
     enterMenu(game);
-    showMessage(game, "The level could not be loaded: " + report.error);
+    showMessage(game, std::string("The level could not be loaded: ") + report.error);
     return;
   }
   // Play-edit after the load, so the player's stock is the new level's, full.
