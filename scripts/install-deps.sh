@@ -12,6 +12,9 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql wrk curl
   # the updater: downloads, archives, signatures
   libcurl4-openssl-dev libzip-dev libsodium-dev zip
+  # packaging: the .deb (dpkg-shlibdeps reads the programs' libraries, file tells ELF from
+  # the rest) and the validators of the desktop entry and the metainfo
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -10,7 +10,7 @@
 // one sentence in its window, and since the installed version is unchanged the game
 // offers the update again on its next start.
 //
-// Options, for tests and for people who run their own server:
+// Options, for tests and for people who run their own server (and --help, --version):
 //   --server URL   the base address (else FIZZMARSH_SERVER, else the game's setting)
 //   --game DIR     the game folder (else the folder above this program's own)
 //   --no-window    progress and the outcome on stderr
@@ -177,15 +177,38 @@ std::string runUpdate(const Options& options, const InstallLayout& layout, Progr
   return {};
 }
 
+constexpr const char* kUsage = "usage: update [--server URL] [--game DIR] [--no-window] [--no-restart]\n";
+
 int usage() {
-  std::fprintf(stderr, "usage: update [--server URL] [--game DIR] [--no-window] [--no-restart]\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+int help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "       update --help | --version\n"
+      "\n"
+      "Installs the newer version of the game that the level server offers, signed by the\n"
+      "key the game ships (update/update.pub), and starts the game again. A game installed\n"
+      "by the system's package manager is updated there: this program refuses it.\n"
+      "  --server URL   the level server (else FIZZMARSH_SERVER, else the game's setting)\n"
+      "  --game DIR     the game folder (else the folder above this program's own)\n"
+      "  --no-window    progress and the outcome on stderr\n"
+      "  --no-restart   do not start the game at the end\n",
+      stdout);
+  return 0;
 }
 
 int run(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") return help();
+    if (a == "--version") {
+      std::printf("update %d\n", FIZZ_GAME_VERSION);
+      return 0;
+    }
     if (a == "--server" && i + 1 < argc)
       options.server = argv[++i];
     else if (a == "--game" && i + 1 < argc)

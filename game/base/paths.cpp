@@ -29,7 +29,15 @@ fs::path appFolder() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec || exe.empty()) return fs::current_path(ec);
-  return exe.parent_path();
+  return assetFolderFor(exe.parent_path());
+}
+
+fs::path assetFolderFor(const fs::path& programFolder) {
+  std::error_code ec;
+  if (fs::is_directory(programFolder / "gfx", ec)) return programFolder;
+  const fs::path shared = (programFolder.parent_path() / "share" / "fizzmarsh").lexically_normal();
+  if (fs::is_directory(shared / "gfx", ec)) return shared;
+  return programFolder;
 }
 
 fs::path userFolder() {

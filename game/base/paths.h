@@ -1,6 +1,9 @@
 // Where the game's files live.
 //
-//   app folder   beside the program: gfx/, levels/, the font. Read-only at run time.
+//   app folder   the assets: gfx/, levels/, the fonts, version.txt. Read-only at run time.
+//                Beside the program when they are there (the build folder, the portable
+//                game folder), else in ../share/fizzmarsh from the program's folder (a
+//                system install: bin/fizzmarsh and share/fizzmarsh/).
 //   user folder  everything the game writes: saves/, temp/, record/, lastmap.tmp,
 //                levels/newmap.physm. $FIZZMARSH_USER_DIR, else $XDG_DATA_HOME/fizzmarsh,
 //                else ~/.local/share/fizzmarsh. Created on demand.
@@ -18,6 +21,10 @@
 namespace fizz {
 
 std::filesystem::path appFolder();
+// The app folder of a program that lives in programFolder: programFolder itself when it
+// holds the pictures folder "gfx", else programFolder/../share/fizzmarsh when that does,
+// else programFolder (whose missing files are then what the game reports).
+std::filesystem::path assetFolderFor(const std::filesystem::path& programFolder);
 std::filesystem::path userFolder();
 std::filesystem::path settingsFile();
 

@@ -4,13 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/sound_bank.h"
 #include "base/paths.h"
 #include "game.h"
 #include "online/online_state.h"
+#include "platform/command_line.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_window.h"
@@ -20,10 +22,14 @@
 
 int main(int argc, char** argv) {
   using namespace fizz;
-  // "fizzmarsh --version" says which version is installed, with no window.
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("fizzmarsh %d\n", kGameVersion);
-    return 0;
+  // The command line is read before any window: "--version" says which version is
+  // installed, "--help" how to start, and a bad line is one sentence and exit status 2.
+  const GameCommandLine line = parseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case GameCommandLine::Action::Version: std::printf("fizzmarsh %d\n", kGameVersion); return 0;
+    case GameCommandLine::Action::Help: std::fputs(gameHelpText().c_str(), stdout); return 0;
+    case GameCommandLine::Action::Error: std::fprintf(stderr, "fizzmarsh: %s\n", line.error.c_str()); return 2;
+    case GameCommandLine::Action::Play: break;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "fizzmarsh: cannot start SDL: %s\n", SDL_GetError());
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
   if (const char* n = std::getenv("FIZZMARSH_EXIT_AFTER_FRAMES")) host.exitAfterFrames = std::strtol(n, nullptr, 10);
 
   startGame(*game, host, settings);
+  if (!line.level.empty()) openLevelFile(*game, line.level);
   // The loop starts from a one-shot timer once the window has settled.
   const uint32_t start = SDL_GetTicks();
   while (SDL_GetTicks() - start < kStartDelayMs && !game->loop.exitrequested) {

@@ -16,4 +16,10 @@ bool generateSounds(const std::filesystem::path& folder);
 int musicTrackCount();
 bool writeMusicTrack(const std::filesystem::path& folder, int track);
 
+// The application icon under folder as an icon theme lays it out:
+// "hicolor/NxN/apps/net.fizzmarsh.Fizzmarsh.png" for N = 32, 48, 64, 128, 256, 512 and
+// "hicolor/scalable/apps/net.fizzmarsh.Fizzmarsh.svg". False (with a message on stderr) when
+// a file could not be written.
+bool generateIcons(const std::filesystem::path& folder);
+
 }  // namespace fizz::gen

@@ -20,6 +20,7 @@
 #include "audio/sound_bank.h"
 #include "online/browser.h"
 #include "online/news.h"
+#include "online/online_state.h"
 #include "level/map_file.h"
 #include "shell/screens.h"
 #include "shell/settings_store.h"
@@ -52,7 +53,7 @@ struct Options {
   uint64_t seed = 1;
   bool traceDots = false, tracePlatforms = false, traceWires = false, traceSounds = false;
   bool traceUi = false, traceControls = false;
-  bool boot = false, record = false, help = false;
+  bool boot = false, record = false, help = false, version = false;
   std::string input, save;
   long every = 1;
   std::string png;
@@ -70,6 +71,7 @@ constexpr const char* kHelp =
     "  --trace dots|platforms|wires|sounds|ui|controls|all, --every K\n"
     "  --png OUT --at FRAME  write frame FRAME as a PNG (--width, --height)\n"
     "  --save FILE, --record, --seed N\n"
+    "  --help, --version\n"
     "  Online answers are deterministic: each loop turn ends by waiting for the server requests it\n"
     "  started (within their own time limits), so an answer shows at the frame after its request.\n";
 
@@ -109,6 +111,8 @@ std::string parse(int argc, char** argv, Options& o) {
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--boot") {
       o.boot = true;
     } else if (a == "--record") {
@@ -167,7 +171,7 @@ std::string parse(int argc, char** argv, Options& o) {
       return "more than one level given: " + a;
     }
   }
-  if (o.help) return "";
+  if (o.help || o.version) return "";
   if (o.boot && !o.level.empty()) return "--boot starts the game without a level: drop " + o.level;
   if (!o.boot && o.level.empty())
     return "usage: fizzsim LEVEL.physm|--boot [--frames N] [--trace dots|platforms|wires|sounds|ui|controls|all] ...";
@@ -216,6 +220,10 @@ int main(int argc, char** argv) {
   if (const std::string err = parse(argc, argv, o); !err.empty()) return fail(err);
   if (o.help) {
     std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("fizzsim %d\n", fizz::kGameVersion);
     return 0;
   }
   std::vector<fizz::ScriptLine> script;
