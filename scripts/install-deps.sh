@@ -12,6 +12,9 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql wrk curl
   # the updater: downloads, archives, signatures
   libcurl4-openssl-dev libzip-dev libsodium-dev zip
+  # the fuzz build (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes (only a
+  # recommended package of clang, so named here), the symbolizer for the reports
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
