@@ -27,10 +27,14 @@ inline std::string_view asText(const uint8_t* data, size_t size) {
     }                                                                                \
   } while (0)
 
-// A folder of this process's own under the temporary folder, removed at exit.
+// A folder of this process's own, removed at exit: in memory (/dev/shm) where there is one,
+// as the readers that take a path open a file for every input.
 inline const std::filesystem::path& scratchFolder() {
   static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("fizz-fuzz-" + std::to_string(::getpid()));
+    std::error_code ec;
+    const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                    : std::filesystem::temp_directory_path();
+    auto f = base / ("fizz-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(f);
     std::atexit([] {
       std::error_code ec;

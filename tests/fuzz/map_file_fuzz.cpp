@@ -1,5 +1,5 @@
-// The map reader on any text: it loads what fits the tables and skips the rest, and what it
-// loaded is written back as a file that loads again, row for row.
+// The map reader on any text: it loads what fits the tables and notes the rest, and what it
+// loaded is written as a file that loads again row for row and writes back the same text.
 #include <memory>
 
 #include "fuzz_support.h"
@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fizz::LoadReport again = fizz::readLevelText(*game, saved);
   FIZZ_FUZZ_CHECK(again.ok);
   FIZZ_FUZZ_CHECK(again.platformsRead == report.platformsRead);
-  FIZZ_FUZZ_CHECK(again.wiresRead == report.wiresRead);
+  FIZZ_FUZZ_CHECK(fizz::levelText(*game) == saved);
   return 0;
 }

@@ -34,6 +34,9 @@ struct Running {
     thread = std::thread([this] { server->listen(); });
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
     client->set_keep_alive(true);
+    // The request's headers and body go in separate writes: without this each waits for
+    // the server's delayed acknowledgement.
+    client->set_tcp_nodelay(true);
   }
   ~Running() {
     client.reset();
