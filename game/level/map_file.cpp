@@ -331,9 +331,11 @@ struct Reader {
   void pointItem(const std::vector<std::string_view>& items, size_t k) {
     const auto owner = parseNumber(items[k].substr(kPointTag.size()));
     if (!owner) return skip("wire point names an unreadable wire, point skipped");
-    const int64_t w = static_cast<int64_t>(std::floor(*owner));
-    if (w < 0 || w > kWireScanLast)
-      return skip("wire point names wire " + std::to_string(w) + ", outside 0..4998, point skipped");
+    // Compared before the cast: a number past any integer's range has no integer to cast to.
+    const double whole = std::floor(*owner);
+    if (whole < 0 || whole > kWireScanLast)
+      return skip("wire point names wire " + std::string(items[k].substr(kPointTag.size())) + ", outside 0..4998, point skipped");
+    const int64_t w = static_cast<int64_t>(whole);
     if (k + 4 >= items.size())
       return skip("wire " + std::to_string(w) + ": point is cut short, skipped");
     const auto j = parseInteger(items[k + 1], INT32_MIN, INT32_MAX);

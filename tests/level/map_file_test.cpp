@@ -442,6 +442,7 @@ TEST(MapFile, DamagedFilesKeepWhatIsValid) {
       {"wire index past the table", mapText("", good, "5000:0:1:##WIRE##5000,0,1,1,-1,\n1:0:1:"), 1, 1, true},
       {"point number past 19", mapText("", good, "1:0:1:##WIRE##1,20,1,1,-1,##WIRE##1,0,1,1,-1,"), 1, 1, true},
       {"point naming another wire past the table", mapText("", good, "1:0:1:##WIRE##7000,0,1,1,-1,"), 1, 1, true},
+      {"point naming a wire past any integer", mapText("", good, "1:0:1:##WIRE##8.8e19,0,1,1,-1,"), 1, 1, true},
       {"link naming no row", mapText("legacy#1", good, "1:0:1:##WIRE##1,0,1,1,4999,##WIRE##1,1,1,1,31000,"), 1, 1, true},
       {"point cut short", mapText("", good, "1:0:1:##WIRE##1,0,1,"), 1, 1, true},
       {"unreadable info values", mapText("maxb#lots\ndifficulty#x\ntime#1,2\ncchk#a,b\namt#40#3\namt#2#q", good, ""), 1, 0, true},
