@@ -15,6 +15,9 @@ packages=(
   # packaging: the .deb (dpkg-shlibdeps reads the programs' libraries, file tells ELF from
   # the rest) and the validators of the desktop entry and the metainfo
   dpkg-dev file desktop-file-utils appstream
+  # the fuzz build (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes (only a
+  # recommended package of clang, so named here), the symbolizer for the reports
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

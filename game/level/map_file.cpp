@@ -104,6 +104,12 @@ struct Reader {
     report.skipped.push_back("line " + std::to_string(lineNo) + ": " + why);
   }
 
+  // A colour: 32 bits, written unsigned, read signed as well.
+  static std::optional<Rgb> colour(std::string_view s) {
+    if (auto v = parseInteger(s, INT32_MIN, UINT32_MAX)) return static_cast<Rgb>(*v);
+    return std::nullopt;
+  }
+
   // "True"/"False" in any letter case, or a number (non-zero = true).
   static std::optional<bool> looseBool(std::string_view s) {
     s = trimSpaces(s);
@@ -154,10 +160,6 @@ struct Reader {
     };
     const auto flag = [](std::string_view s) -> std::optional<Flag> {
       if (auto v = parseNumber(s)) return toFlag(*v != 0);
-      return std::nullopt;
-    };
-    const auto colour = [](std::string_view s) -> std::optional<Rgb> {
-      if (auto v = parseInteger(s, INT32_MIN, UINT32_MAX)) return static_cast<Rgb>(*v);
       return std::nullopt;
     };
     bool good = true;
@@ -260,7 +262,8 @@ struct Reader {
     p.onstart = loose(17);
     p.inactive = loose(19);
     t.text = replaceAll(c[20], kColonEscape, ":");
-    p.color = static_cast<Rgb>(integer(21));
+    if (const auto rgb = colour(c[21])) p.color = *rgb;
+    else { good = false; bad = "21"; }
     p.hasattached = loose(22);
     if (!good) return skip("#plat row " + std::to_string(*index) + ": column " + bad + " is unreadable, row skipped");
 
@@ -276,11 +279,14 @@ struct Reader {
     if (p.kind == Kind::CircleHydraulic) p.on = p.onstart = kFalse;
 
     const int i = static_cast<int>(*index);
+    // The tables were cleared for this read: a row in use came earlier in the same file.
+    const bool again = game.level.platforms[i].inuse != kFalse;
+    if (again) skip("#plat row " + std::to_string(i) + " is given twice, the earlier one dropped");
     game.level.platforms[i] = p;
     game.level.strings[i] = std::move(t);
     setOptions(game.level, i, c[18]);
     game.level.highestplatform = std::max<int16_t>(game.level.highestplatform, static_cast<int16_t>(i));
-    ++report.platformsRead;
+    if (!again) ++report.platformsRead;
   }
 
   void claimWire(int w) {
@@ -325,9 +331,11 @@ struct Reader {
   void pointItem(const std::vector<std::string_view>& items, size_t k) {
     const auto owner = parseNumber(items[k].substr(kPointTag.size()));
     if (!owner) return skip("wire point names an unreadable wire, point skipped");
-    const int64_t w = static_cast<int64_t>(std::floor(*owner));
-    if (w < 0 || w > kWireScanLast)
-      return skip("wire point names wire " + std::to_string(w) + ", outside 0..4998, point skipped");
+    // Compared before the cast: a number past any integer's range has no integer to cast to.
+    const double whole = std::floor(*owner);
+    if (whole < 0 || whole > kWireScanLast)
+      return skip("wire point names wire " + std::string(items[k].substr(kPointTag.size())) + ", outside 0..4998, point skipped");
+    const int64_t w = static_cast<int64_t>(whole);
     if (k + 4 >= items.size())
       return skip("wire " + std::to_string(w) + ": point is cut short, skipped");
     const auto j = parseInteger(items[k + 1], INT32_MIN, INT32_MAX);

@@ -1,6 +1,7 @@
 #include "online/catalogue.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/text.h"
 
@@ -14,6 +15,9 @@ bool passes(const CatalogueEntry& e, const CatalogueFilter& f) {
   if (e.difficulty == "hard") return f.hard;
   return true;
 }
+
+// A rating is kept as a float: a finite number beyond a float's range would turn infinite.
+bool fitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 // Splits at every occurrence of a separator of several characters.
 std::vector<std::string_view> splitAt(std::string_view s, std::string_view sep) {
@@ -66,7 +70,7 @@ std::vector<CatalogueEntry> parseCatalogue(std::string_view body) {
     if (fields.size() != 5) continue;
     const auto id = parseNumber(fields[0]);
     const auto rating = parseNumber(fields[3]);
-    if (!id || !rating || !std::isfinite(*rating)) continue;
+    if (!id || !rating || !fitsFloat(*rating)) continue;
     const double whole = std::floor(*id);
     if (whole < 1 || whole > 32767) continue;
     CatalogueEntry e;
@@ -144,7 +148,7 @@ std::vector<PagedEntry> parsePagedList(std::string_view body) {
     const auto fields = splitText(record, '_');
     const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view{}; };
     const auto rating = parseNumber(field(0));
-    e.rating = rating && std::isfinite(*rating) ? static_cast<float>(*rating) : 0.0f;
+    e.rating = rating && fitsFloat(*rating) ? static_cast<float>(*rating) : 0.0f;
     e.date = spokenDate(field(2));
     e.title = replaceAll(field(3), "+", " ");
     e.author = std::string(field(4));

@@ -247,57 +247,66 @@ HttpResult httpFetch(std::string_view url, const HttpLimits& limits, const std::
     sent += static_cast<size_t>(n);
   }
 
-  std::string head;            // the header block as it comes
-  std::string body;
-  bool inBody = false;
-  int status = 0;
-  std::optional<size_t> length;
+  HttpAnswerReader answer(limits);
   char chunk[kChunk];
-  for (;;) {
-    if (inBody && length && body.size() >= *length) break;
+  while (!answer.complete()) {
     const Clock::time_point idleBy = std::min(end, Clock::now() + Millis(limits.idleMs));
     const int ready = waitFor(sock.fd, POLLIN, idleBy, cancel);
     if (ready == 0) {
-      if (cancelled(cancel)) return failure("cancelled", status);
-      return failure(Clock::now() >= end ? "the answer took too long" : "the server fell silent", status);
+      if (cancelled(cancel)) return failure("cancelled", answer.status());
+      return failure(Clock::now() >= end ? "the answer took too long" : "the server fell silent", answer.status());
     }
-    if (ready < 0) return failure("the connection failed", status);
+    if (ready < 0) return failure("the connection failed", answer.status());
     const ssize_t n = ::recv(sock.fd, chunk, sizeof chunk, 0);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (n < 0) return failure(std::string("the connection failed: ") + std::strerror(errno), status);
+    if (n < 0) return failure(std::string("the connection failed: ") + std::strerror(errno), answer.status());
     if (n == 0) break;  // the server closed: the answer is all there
-    const std::string_view got(chunk, static_cast<size_t>(n));
-    if (!inBody) {
-      head.append(got);
-      const size_t blank = head.find("\r\n\r\n");
-      if (blank == std::string::npos) {
-        if (head.size() > limits.maxHeader) return failure("the header block is too long");
-        continue;
-      }
-      if (blank + 4 > limits.maxHeader) return failure("the header block is too long");
-      const std::string_view headers = std::string_view(head).substr(0, blank);
-      status = statusOf(headers);
-      if (status < 200 || status > 299) return failure("the server answered " + std::to_string(status), status);
-      length = contentLength(headers);
-      if (length && *length > limits.maxBody) return failure("the answer is too large", status);
-      body = head.substr(blank + 4);
-      head.clear();
-      inBody = true;
-    } else {
-      body.append(got);
-    }
-    if (body.size() > limits.maxBody) return failure("the answer is too large", status);
+    if (auto failed = answer.feed(std::string_view(chunk, static_cast<size_t>(n)))) return std::move(*failed);
   }
-  if (!inBody) return failure(head.empty() ? "the server sent nothing" : "the answer ended inside its headers", status);
-  if (length) {
-    if (body.size() < *length) return failure("the answer ended early", status);
-    body.resize(*length);
+  return answer.finish();
+}
+
+std::optional<HttpResult> HttpAnswerReader::feed(std::string_view bytes) {
+  if (!inBody_) {
+    head_.append(bytes);
+    const size_t blank = head_.find("\r\n\r\n");
+    if (blank == std::string::npos) {
+      if (head_.size() > limits_.maxHeader) return failure("the header block is too long");
+      return std::nullopt;
+    }
+    if (blank + 4 > limits_.maxHeader) return failure("the header block is too long");
+    const std::string_view headers = std::string_view(head_).substr(0, blank);
+    status_ = statusOf(headers);
+    if (status_ < 200 || status_ > 299) return failure("the server answered " + std::to_string(status_), status_);
+    length_ = contentLength(headers);
+    if (length_ && *length_ > limits_.maxBody) return failure("the answer is too large", status_);
+    body_ = head_.substr(blank + 4);
+    head_.clear();
+    inBody_ = true;
+  } else {
+    body_.append(bytes);
+  }
+  if (body_.size() > limits_.maxBody) return failure("the answer is too large", status_);
+  return std::nullopt;
+}
+
+HttpResult HttpAnswerReader::finish() {
+  if (!inBody_) return failure(head_.empty() ? "the server sent nothing" : "the answer ended inside its headers", status_);
+  if (length_) {
+    if (body_.size() < *length_) return failure("the answer ended early", status_);
+    body_.resize(*length_);
   }
   HttpResult r;
   r.ok = true;
-  r.status = status;
-  r.body = std::move(body);
+  r.status = status_;
+  r.body = std::move(body_);
   return r;
+}
+
+HttpResult parseHttpResponse(std::string_view bytes, const HttpLimits& limits) {
+  HttpAnswerReader answer(limits);
+  if (auto failed = answer.feed(bytes)) return std::move(*failed);
+  return answer.finish();
 }
 
 std::string httpGet(std::string_view url, const HttpLimits& limits) { return httpFetch(url, limits).body; }

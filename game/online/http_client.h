@@ -50,6 +50,34 @@ struct HttpResult {
   std::string error;      // why not, for logs and tests
 };
 
+// An answer's bytes as they arrive, judged block by block: whether they can still make a
+// whole answer and, once the stream has ended, the answer. The client feeds it what each
+// receive brings; nothing here touches a socket, so any bytes at all can be fed to it.
+class HttpAnswerReader {
+ public:
+  explicit HttpAnswerReader(const HttpLimits& limits = {}) : limits_(limits) {}
+  // Takes the next bytes; a failure ends the answer (nothing more is fed after one).
+  std::optional<HttpResult> feed(std::string_view bytes);
+  // The header block has ended and the body holds every byte its Content-Length promised:
+  // the rest of the stream is not read.
+  bool complete() const { return inBody_ && length_ && body_.size() >= *length_; }
+  // The status code, 0 until the header block has ended.
+  int status() const { return status_; }
+  // The answer, once the stream has ended (the server closed, or complete()).
+  HttpResult finish();
+
+ private:
+  HttpLimits limits_;
+  std::string head_;              // the header block as it comes
+  std::string body_;
+  bool inBody_ = false;
+  int status_ = 0;
+  std::optional<size_t> length_;  // the Content-Length, when the headers give one
+};
+
+// An answer whose bytes all came in one receive before the server closed.
+HttpResult parseHttpResponse(std::string_view bytes, const HttpLimits& limits = {});
+
 // One request, on the calling thread. `cancel`, when given and set, ends it early.
 HttpResult httpFetch(std::string_view url, const HttpLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
 // The body, or "" when anything failed.

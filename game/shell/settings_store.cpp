@@ -21,16 +21,20 @@ std::string sectionName(std::string_view app, std::string_view section) {
 
 // A key is escaped further: it may come from a server (a player level's identity), and
 // an "=", a space or tab the line's trimming would drop, or a first character that starts
-// a comment or a section would change what the file says.
+// a comment or a section would change what the file says. A value's spaces and tabs at its
+// end are escaped too, or the trimming would drop them.
 std::string escape(std::string_view v, bool key = false) {
+  const size_t lastText = v.find_last_not_of(" \t");
+  const size_t blanksFrom = key ? 0 : lastText == std::string_view::npos ? 0 : lastText + 1;
   std::string out;
-  for (char c : v) {
+  for (size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i];
     if (c == '\\') out += "\\\\";
     else if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
     else if (key && c == '=') out += "\\e";
-    else if (key && c == ' ') out += "\\s";
-    else if (key && c == '\t') out += "\\t";
+    else if (i >= blanksFrom && c == ' ') out += "\\s";
+    else if (i >= blanksFrom && c == '\t') out += "\\t";
     else if (key && out.empty() && (c == ';' || c == '#' || c == '[')) (out += '\\') += c;
     else out += c;
   }

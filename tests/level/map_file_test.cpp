@@ -437,10 +437,12 @@ TEST(MapFile, DamagedFilesKeepWhatIsValid) {
       {"non-number in a float column", mapText("", good + "\n6:-1:zz:0:10:100:0:0:0:0:0:ice:20:30:40:30:0:False::False::0:False:", ""), 1, 0, true},
       {"non-boolean flag", mapText("", good + "\n6:-1:0:0:10:100:0:0:0:0:0:ice:20:30:40:30:0:maybe::False::0:False:", ""), 1, 0, true},
       {"thousands of columns", mapText("", wide, ""), 1, 0, false},
+      {"a row given twice: the later one counts", mapText("", "5:-1:1:1:10:100:0:0:0:0:0:spout:20:60:70:30:0:False::False::0:False:\n" + good, ""), 1, 0, true},
       {"attachment past the table", mapText("", "5:9000:0:0:10:100:0:0:0:0:0:ice:20:30:40:30:0:False::False::0:False:", ""), 1, 0, true},
       {"wire index past the table", mapText("", good, "5000:0:1:##WIRE##5000,0,1,1,-1,\n1:0:1:"), 1, 1, true},
       {"point number past 19", mapText("", good, "1:0:1:##WIRE##1,20,1,1,-1,##WIRE##1,0,1,1,-1,"), 1, 1, true},
       {"point naming another wire past the table", mapText("", good, "1:0:1:##WIRE##7000,0,1,1,-1,"), 1, 1, true},
+      {"point naming a wire past any integer", mapText("", good, "1:0:1:##WIRE##8.8e19,0,1,1,-1,"), 1, 1, true},
       {"link naming no row", mapText("legacy#1", good, "1:0:1:##WIRE##1,0,1,1,4999,##WIRE##1,1,1,1,31000,"), 1, 1, true},
       {"point cut short", mapText("", good, "1:0:1:##WIRE##1,0,1,"), 1, 1, true},
       {"unreadable info values", mapText("maxb#lots\ndifficulty#x\ntime#1,2\ncchk#a,b\namt#40#3\namt#2#q", good, ""), 1, 0, true},
@@ -464,6 +466,22 @@ TEST(MapFile, DamagedFilesKeepWhatIsValid) {
     EXPECT_LE(game->level.info.maxdots, kDotRows);
     EXPECT_LE(game->level.highestplatform, kPlatformScanLast);
     EXPECT_LE(game->level.highestwire, kWireScanLast);
+  }
+}
+
+// A row colour is 32 bits like the header's colours: written unsigned, it loads again.
+TEST(MapFile, ARowColourReadsSignedOrUnsignedAndLoadsAgainAfterSaving) {
+  for (const char* colour : {"-1", "4294967295"}) {
+    SCOPED_TRACE(colour);
+    auto game = makeGame();
+    const std::string row = std::string("5:-1:0:0:10:100:0:0:0:0:0:ice:20:30:40:30:0:False::False::") + colour + ":False:";
+    LoadReport report = readLevelText(*game, mapText("", row, ""));
+    ASSERT_EQ(report.platformsRead, 1);
+    EXPECT_EQ(game->level.platforms[5].color, 0xFFFFFFFFu);
+    report = readLevelText(*game, levelText(*game));
+    EXPECT_EQ(report.platformsRead, 1);
+    EXPECT_TRUE(report.skipped.empty()) << report.skipped.front();
+    EXPECT_EQ(game->level.platforms[5].color, 0xFFFFFFFFu);
   }
 }
 

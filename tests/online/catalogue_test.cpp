@@ -40,6 +40,7 @@ TEST(Catalogue, EntriesThatDoNotFitAreSkippedWhole) {
       {"x : Fine : Ann : 3.5 : easy", false},
       {"5 : Fine : Ann : nan : easy", false},                // no finite rating
       {"5 : Fine : Ann : 1e999 : easy", false},
+      {"5 : Fine : Ann : -1e39 : easy", false},              // finite, but no float
       {"5 : Fine : Ann : 3 : tricky", false},                // unknown difficulty
       {"5 : ../../settings : Ann : 3 : easy", false},        // a name that is no upload name
       {"5 : a/b : Ann : 3 : easy", false},
@@ -80,6 +81,10 @@ TEST(PagedList, RecordsWithTheirTitleDateDifficultyAndFile) {
   EXPECT_EQ(odd[0].file, "short");
   EXPECT_EQ(odd[0].title, "");
   EXPECT_TRUE(parsePagedList("").empty());
+  // A rating no float can hold reads as none.
+  const auto huge = parsePagedList("1e39_x_2009-03-07_T_A_5.physm^");
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_EQ(huge[0].rating, 0.0f);
 }
 
 }  // namespace

@@ -136,6 +136,48 @@ TEST(HttpClient, OnlyAWholeAnswerCounts) {
   }
 }
 
+// The answer's bytes without a socket: the same verdicts whether they come in one piece or
+// a byte at a time (the reader is fed until it has failed or holds the whole body).
+TEST(HttpAnswer, JudgesTheBytesAloneInOnePieceOrMany) {
+  HttpLimits limits;
+  limits.maxHeader = 64;
+  limits.maxBody = 16;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool whole;
+    int status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"a length", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello", true, 200, "hello"},
+      {"bytes past the length", "HTTP/1.1 204 x\r\ncontent-length :2\r\n\r\nabcdef", true, 204, "ab"},
+      {"to the close", "HTTP/1.0 200 OK\r\n\r\nto the end", true, 200, "to the end"},
+      {"nothing", "", false, 0, ""},
+      {"no blank line", "HTTP/1.0 200 OK\r\nContent-Length: 1\r\n", false, 0, ""},
+      {"no status line", "42\r\n\r\nbody", false, 0, ""},
+      {"a status cut short", "HTTP/1.0 20\r\n\r\n", false, 0, ""},
+      {"an error status", "HTTP/1.0 404 Not Found\r\n\r\nmissing", false, 404, ""},
+      {"shorter than its length", "HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nabc", false, 200, ""},
+      {"a length past the limit", "HTTP/1.0 200 OK\r\nContent-Length: 17\r\n\r\n", false, 200, ""},
+      {"a body past the limit", std::string("HTTP/1.0 200 OK\r\n\r\n") + std::string(17, 'b'), false, 200, ""},
+      {"headers past the limit", std::string("HTTP/1.0 200 OK\r\nX: ") + std::string(60, 'h') + "\r\n\r\n", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const HttpResult whole = parseHttpResponse(c.bytes, limits);
+    HttpAnswerReader reader(limits);
+    std::optional<HttpResult> failed;
+    for (size_t i = 0; i < c.bytes.size() && !failed && !reader.complete(); ++i)
+      failed = reader.feed(std::string_view(c.bytes).substr(i, 1));
+    const HttpResult bytewise = failed ? *failed : reader.finish();
+    for (const HttpResult& r : {whole, bytewise}) {
+      EXPECT_EQ(r.ok, c.whole) << c.what << ": " << r.error;
+      EXPECT_EQ(r.status, c.status) << c.what;
+      EXPECT_EQ(r.body, c.body) << c.what;
+    }
+  }
+}
+
 TEST(HttpClient, NothingListeningOrNoAddressFailsAtOnce) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};

@@ -28,6 +28,23 @@ TEST(SettingsStore, MissingFileGivesDefaultsAndIsCreatedOnFirstWrite) {
   EXPECT_EQ(again.get("Other", "Settings", "volume", "x"), "x");               // and applications
 }
 
+// The file's lines are trimmed as they are read: blanks at a value's ends, and keys made of
+// anything a server may send, still come back as they were set.
+TEST(SettingsStore, BlanksAndMarkersComeBackAsTheyWereSet) {
+  TempDir dir;
+  const auto file = dir / "settings.ini";
+  const std::pair<const char*, const char*> cases[] = {
+      {"author", "Ann "},       {"tabs", "\t x\t\t"}, {"blank", "   "},
+      {" spaced key ", "a = b"}, {";note", "#1"},        {"[x]", "\\s \\"},
+  };
+  {
+    SettingsStore store(file);
+    for (const auto& [key, value] : cases) ASSERT_TRUE(store.set("Fizzmarsh", "Levels", key, value));
+  }
+  SettingsStore again(file);
+  for (const auto& [key, value] : cases) EXPECT_EQ(again.get("Fizzmarsh", "Levels", key, "?"), value) << key;
+}
+
 TEST(SettingsStore, DamagedFileKeepsWhatItCanRead) {
   TempDir dir;
   const auto file = dir / "settings.ini";

@@ -1,0 +1,1 @@
+1 : A : x : 3 : easy<br>0 : B : x : 4 : medium<br>40000 : C : x : nan : hard<br>2 : D/E : x : 1 : easy<br>5 : Fine : Ann : 3 : easy
