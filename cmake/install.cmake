@@ -71,11 +71,14 @@ else()
   message(STATUS "No asset generator: the install carries no application icon")
 endif()
 
-# One short page for each program.
+# One short page for each program, compressed as the system's pages are (-n: no name or time
+# in the file, so the same page always gives the same bytes).
+find_program(FIZZ_GZIP gzip REQUIRED)
 foreach(page fizzmarsh.6 fizzsim.1 fizzserver.1 fizzmarsh-update.1)
   configure_file(${FIZZ_PACKAGING}/man/${page}.in ${FIZZ_PACKAGING_OUT}/man/${page} @ONLY)
+  execute_process(COMMAND ${FIZZ_GZIP} -9nkf ${FIZZ_PACKAGING_OUT}/man/${page} COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCH "[0-9]$" section ${page})
-  install(FILES ${FIZZ_PACKAGING_OUT}/man/${page} DESTINATION share/man/man${section})
+  install(FILES ${FIZZ_PACKAGING_OUT}/man/${page}.gz DESTINATION share/man/man${section})
 endforeach()
 
 # ---- the portable game folder ----
@@ -136,10 +139,12 @@ if(FIZZ_TESTS)
       SKIP_RETURN_CODE 77 ENVIRONMENT "${FIZZ_QUIET_ENV}")
   endif()
 
-  # Every shipped level for 2000 frames under the sanitizers, nothing reported.
+  # Every shipped level for 2000 frames under the sanitizers, nothing reported. The soak runs
+  # one level per processor itself, so it has the machine to itself.
   if(SANITIZE)
     add_test(NAME soak_every_shipped_level
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/soak.sh 2000 $<TARGET_FILE:fizzsim>)
-    set_tests_properties(soak_every_shipped_level PROPERTIES TIMEOUT 3000 ENVIRONMENT "${FIZZ_QUIET_ENV}")
+    set_tests_properties(soak_every_shipped_level PROPERTIES TIMEOUT 3000 RUN_SERIAL TRUE
+      ENVIRONMENT "${FIZZ_QUIET_ENV}")
   endif()
 endif()

@@ -38,18 +38,33 @@ for h in "${harnesses[@]}"; do
     > "$dir/findings/$h/replay.log" 2>&1 || { cat "$dir/findings/$h/replay.log"; echo "fuzz: $h failed on its corpus"; exit 1; }
 done
 
-# Then new inputs. The readers' own messages are shut out (-close_fd_mask); libFuzzer's and
-# the sanitizers' reports still come through.
-summary=()
-for h in "${harnesses[@]}"; do
+# Then new inputs, one harness per processor at a time. The readers' own messages are shut
+# out (-close_fd_mask); libFuzzer's and the sanitizers' reports still come through.
+fuzzOne() {
+  local h=$1 log="$dir/findings/$1/fuzz.log" rc=0
   mkdir -p "$dir/fuzz-corpus/$h"
-  log="$dir/findings/$h/fuzz.log"
+  "$dir/tests/fuzz/${h}_fuzz" -max_total_time="$seconds" -timeout=10 -close_fd_mask=3 -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/$h/" "$dir/fuzz-corpus/$h" "tests/fuzz/corpus/$h" > "$log" 2>&1 || rc=$?
+  echo "$rc" > "$dir/findings/$h/status"
+}
+jobs=${FIZZ_FUZZ_JOBS:-$(nproc)}
+for h in "${harnesses[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  rm -f "$dir/findings/$h/status"
   echo "fuzz: $h for $seconds s"
-  if ! "$dir/tests/fuzz/${h}_fuzz" -max_total_time="$seconds" -timeout=10 -close_fd_mask=3 -print_final_stats=1 \
-      -artifact_prefix="$dir/findings/$h/" "$dir/fuzz-corpus/$h" "tests/fuzz/corpus/$h" > "$log" 2>&1; then
+  fuzzOne "$h" &
+done
+wait
+
+summary=()
+failed=0
+for h in "${harnesses[@]}"; do
+  log="$dir/findings/$h/fuzz.log"
+  if [ "$(cat "$dir/findings/$h/status" 2>/dev/null)" != 0 ]; then
     tail -n 60 "$log"
     echo "fuzz: $h failed; the input is in $dir/findings/$h/"
-    exit 1
+    failed=1
+    continue
   fi
   # libFuzzer's last status line ("#RUNS ... cov: C ft: F ...") and its run count.
   status=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
@@ -58,6 +73,7 @@ for h in "${harnesses[@]}"; do
   ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<< "$status")
   summary+=("$(printf '%-16s %12s runs  cov %6s  ft %6s' "$h" "${runs:-?}" "${cov:-?}" "${ft:-?}")")
 done
+[ "$failed" -eq 0 ] || exit 1
 
 echo "fuzz: every harness ran clean for $seconds s"
 printf '  %s\n' "${summary[@]}"

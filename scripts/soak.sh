@@ -20,7 +20,6 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export FIZZMARSH_USER_DIR="$work/user" XDG_CONFIG_HOME="$work/config"
 export FIZZMARSH_SERVER=${FIZZMARSH_SERVER:-http://127.0.0.1:9/}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Every report ends the run with an error status and a line that names the sanitizer.
@@ -36,26 +35,37 @@ if [ ${#levels[@]} -eq 0 ]; then
   exit 2
 fi
 
-failed=0
-start=$SECONDS
-for level in "${levels[@]}"; do
-  rel=${level#"$root/assets/levels/"}
-  args=("$level" --mode game --frames "$frames" --input "$work/none.txt" --seed 1)
-  solution="$root/tests/campaign/solutions/$rel"
+# Runs one level; its verdict goes to $work/result/N, the first lines of its errors with it.
+soakLevel() {
+  local n=$1 level=$2
+  local rel=${level#"$root/assets/levels/"}
+  local args=("$level" --mode game --frames "$frames" --input "$work/none.txt" --seed 1)
+  local solution="$root/tests/campaign/solutions/$rel"
   [ -f "$solution" ] && args+=(--solution "$solution")
-  t0=$SECONDS
-  set +e
-  "$fizzsim" "${args[@]}" >"$work/out.json" 2>"$work/err.txt"
-  rc=$?
-  set -e
-  summary=$(tail -n 1 "$work/out.json")
-  if [ "$rc" -ne 0 ] || grep -Eq 'Sanitizer|runtime error' "$work/err.txt"; then
-    echo "FAIL $rel (exit $rc)"
-    head -n 40 "$work/err.txt"
-    failed=$((failed + 1))
+  local t0=$SECONDS rc=0
+  "$fizzsim" "${args[@]}" >"$work/out-$n.json" 2>"$work/err-$n.txt" || rc=$?
+  if [ "$rc" -ne 0 ] || grep -Eq 'Sanitizer|runtime error' "$work/err-$n.txt"; then
+    { echo "FAIL $rel (exit $rc)"; head -n 40 "$work/err-$n.txt"; } >"$work/result/$n"
   else
-    echo "ok   $rel $((SECONDS - t0))s $summary"
+    echo "ok   $rel $((SECONDS - t0))s $(tail -n 1 "$work/out-$n.json")" >"$work/result/$n"
   fi
+}
+
+# The levels run side by side, one per processor (FIZZ_SOAK_JOBS to choose), each on its own
+# user folder so that records and settings never cross.
+jobs=${FIZZ_SOAK_JOBS:-$(nproc)}
+mkdir -p "$work/result"
+start=$SECONDS
+for n in "${!levels[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  FIZZMARSH_USER_DIR="$work/user-$n" XDG_CONFIG_HOME="$work/config-$n" soakLevel "$n" "${levels[$n]}" &
 done
-echo "soak: ${#levels[@]} levels x $frames frames in $((SECONDS - start))s, $failed failed"
+wait
+
+failed=0
+for n in "${!levels[@]}"; do
+  cat "$work/result/$n"
+  if ! grep -q '^ok ' "$work/result/$n"; then failed=$((failed + 1)); fi
+done
+echo "soak: ${#levels[@]} levels x $frames frames in $((SECONDS - start))s with $jobs at a time, $failed failed"
 [ "$failed" -eq 0 ]

@@ -20,4 +20,5 @@ if [ "${CI:-}" = "true" ]; then flags+=(-DFIZZ_WERROR=ON); fi
 
 cmake -S . -B "$dir" -G Ninja "${flags[@]}"
 cmake --build "$dir"
-ctest --test-dir "$dir" --output-on-failure --timeout 300
+# Tests run side by side, one per processor; those that need the machine to themselves say so.
+ctest --test-dir "$dir" --output-on-failure --timeout 300 --parallel "$(nproc)"

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kFunVotes = "UserCreatedVV";
 constexpr const char* kDifficultyVotes = "UserCreatedHH";
 constexpr const char* kLoading = "Loading...";
+constexpr const char* kNoLevels = "No levels to show.";
+constexpr const char* kUnreachable = "The level server could not be reached.";
 
 // The catalogue screen: two columns of three tiles under the tabs and toggles.
 constexpr int kBrowserWidth = 660, kBrowserHeight = 470;
@@ -224,7 +226,7 @@ void buildCatalogue(OnlineContext& game) {
   control(ui, c.lblLoading).textSize = 14;
   control(ui, c.lblLoading).visible = false;
   c.lblEmpty = addControl(ui, c.panel, ControlKind::Label, "lblCatEmpty", kBrowserWidth / 2 - 80, 220, 220,
-                          24, "No levels to show.");
+                          24, kNoLevels);
   control(ui, c.lblEmpty).textSize = 14;
   control(ui, c.lblEmpty).visible = false;
 }
@@ -699,6 +701,11 @@ void showCataloguePage(OnlineContext& game) {
   }
   b.hoveredTile = -1;
   setVisible(ui, c.cmdCatNext, next);
+  // An empty page says why: nothing on the server matches, or the server was not there.
+  Control& empty = control(ui, c.lblEmpty);
+  empty.caption = b.catalogueUnreachable ? kUnreachable : kNoLevels;
+  empty.w = b.catalogueUnreachable ? 340 : 220;
+  empty.x = kBrowserWidth / 2 - (b.catalogueUnreachable ? 150 : 80);
   setVisible(ui, c.lblEmpty, order.empty() && !browserWaiting(game));
   showLoading(game);
 }
@@ -795,7 +802,8 @@ void runBrowser(OnlineContext& game, uint32_t now) {
   showLoading(game);
   switch (what) {
     case ScreenRequest::Catalogue:
-      b.entries = parseCatalogue(answer->body);
+      b.catalogueUnreachable = !answer->ok;
+      b.entries = parseCatalogue(answer->ok ? answer->body : std::string());
       rebuildOrders(b);
       showCataloguePage(game);
       break;

@@ -82,6 +82,7 @@ struct BrowserControls {
 struct BrowserState {
   // The catalogue.
   bool catalogueloaded = false;
+  bool catalogueUnreachable = false;  // the one read of this run failed
   std::vector<CatalogueEntry> entries;
   std::vector<int16_t> recentorder, popularorder;
   int16_t sortmode = 0;            // 1 recent, 0 popular

@@ -191,6 +191,21 @@ TEST_F(Browser, TheCatalogueShowsItsOrdersAndFiltersAndIsReadOncePerRun) {
   EXPECT_EQ(asked("fizzup/index.php"), 1u);
 }
 
+TEST_F(Browser, AnEmptyCatalogueSaysWhetherTheServerWasThere) {
+  boot({{"fizzup/index.php", ""}});
+  openCatalogueScreen();
+  EXPECT_TRUE(shown(bc().lblEmpty));
+  EXPECT_EQ(caption(bc().lblEmpty), "No levels to show.");
+
+  // Read once per run: a server that did not answer is named until the next start.
+  game->online.browser.catalogueloaded = false;
+  game->online.server = "http://127.0.0.1:9/";
+  click("cmdMenu");
+  openCatalogueScreen();
+  EXPECT_TRUE(shown(bc().lblEmpty));
+  EXPECT_EQ(caption(bc().lblEmpty), "The level server could not be reached.");
+}
+
 TEST_F(Browser, PrevAndNextFollowThePage) {
   std::string body;
   for (int i = 1; i <= 13; ++i) {  // L1 rated highest, L13 lowest

@@ -55,8 +55,8 @@ for f in bin/fizzmarsh bin/fizzsim bin/fizzserver lib/fizzmarsh/update/update \
   share/fizzmarsh/version.txt share/fizzmarsh/gfx share/fizzmarsh/levels/task1 \
   share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/mime/packages/$app.xml \
   share/icons/hicolor/scalable/apps/$app.svg \
-  share/man/man6/fizzmarsh.6 share/man/man1/fizzsim.1 share/man/man1/fizzserver.1 \
-  share/man/man1/fizzmarsh-update.1; do
+  share/man/man6/fizzmarsh.6.gz share/man/man1/fizzsim.1.gz share/man/man1/fizzserver.1.gz \
+  share/man/man1/fizzmarsh-update.1.gz; do
   [ -e "$sys/$f" ] || fail "the system install has no $f"
 done
 for size in 32 48 64 128 256 512; do
