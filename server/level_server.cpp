@@ -139,13 +139,18 @@ void LevelServer::stop() {
 
 bool LevelServer::running() const { return http_->is_running(); }
 
+// Listings of the generation this request reads hold every change made before it came; so do
+// listings whose build began after it came. The second case lets the requests that queued
+// behind a build share the next one: while votes keep raising the generation, each would
+// otherwise build listings of its own, one after another.
 std::shared_ptr<const Listings> LevelServer::listings() {
+  const uint64_t came = listingsTicks_.fetch_add(1);
   const int64_t generation = storage_.generation();
   std::lock_guard<std::mutex> lock(cacheMutex_);
-  if (!cached_ || cachedGeneration_ != generation) {
-    cached_ = std::make_shared<const Listings>(storage_.levels());
-    cachedGeneration_ = generation;
-  }
+  if (cached_ && (cachedGeneration_ == generation || cachedTick_ > came)) return cached_;
+  cachedTick_ = listingsTicks_.fetch_add(1);
+  cachedGeneration_ = storage_.generation();
+  cached_ = std::make_shared<const Listings>(storage_.levels());
   return cached_;
 }
 
