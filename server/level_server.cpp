@@ -148,9 +148,12 @@ std::shared_ptr<const Listings> LevelServer::listings() {
   const int64_t generation = storage_.generation();
   std::lock_guard<std::mutex> lock(cacheMutex_);
   if (cached_ && (cachedGeneration_ == generation || cachedTick_ > came)) return cached_;
-  cachedTick_ = listingsTicks_.fetch_add(1);
-  cachedGeneration_ = storage_.generation();
+  // Kept only once the build succeeds: a storage failure leaves the old listings marked stale.
+  const uint64_t tick = listingsTicks_.fetch_add(1);
+  const int64_t built = storage_.generation();
   cached_ = std::make_shared<const Listings>(storage_.levels());
+  cachedTick_ = tick;
+  cachedGeneration_ = built;
   return cached_;
 }
 

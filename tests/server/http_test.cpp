@@ -362,6 +362,7 @@ class HeldStorage final : public Storage {
   }
   std::vector<LevelSummary> levels() override {
     ++builds;
+    if (failNext.exchange(false)) throw StorageError("the database went away");
     std::unique_lock<std::mutex> lock(m_);
     if (hold_) {
       held_ = true;
@@ -401,6 +402,7 @@ class HeldStorage final : public Storage {
   }
 
   std::atomic<int> builds{0}, generationReads{0};
+  std::atomic<bool> failNext{false};  // the next build throws
 
  private:
   Storage& inner_;
@@ -444,6 +446,22 @@ TEST(ListingsCache, RequestsQueuedBehindABuildShareTheNextOne) {
   // Nothing changed since: the next request builds nothing.
   EXPECT_EQ(server.listings(), seen[kQueued]);
   EXPECT_EQ(storage.builds.load(), 2);
+}
+
+// A build that fails keeps nothing: the next request builds again and sees the change.
+TEST(ListingsCache, FailedBuildIsTriedAgain) {
+  ScratchStorage scratch("sqlite");
+  auto inner = scratch.open();
+  HeldStorage storage(*inner);
+  ServerConfig config;
+  config.log = false;
+  LevelServer server(storage, config);
+  EXPECT_TRUE(server.listings()->levels().empty());
+  storage.add({"New", "Tester", 5, "2026-01-02", kLevel});
+  storage.failNext = true;
+  EXPECT_THROW(server.listings(), StorageError);
+  EXPECT_EQ(server.listings()->levels().size(), 1u);
+  EXPECT_EQ(storage.builds.load(), 3);
 }
 
 using FilesTest = ServerTest;
