@@ -139,13 +139,21 @@ void LevelServer::stop() {
 
 bool LevelServer::running() const { return http_->is_running(); }
 
+// Listings of the generation this request reads hold every change made before it came; so do
+// listings whose build began after it came. The second case lets the requests that queued
+// behind a build share the next one: while votes keep raising the generation, each would
+// otherwise build listings of its own, one after another.
 std::shared_ptr<const Listings> LevelServer::listings() {
+  const uint64_t came = listingsTicks_.fetch_add(1);
   const int64_t generation = storage_.generation();
   std::lock_guard<std::mutex> lock(cacheMutex_);
-  if (!cached_ || cachedGeneration_ != generation) {
-    cached_ = std::make_shared<const Listings>(storage_.levels());
-    cachedGeneration_ = generation;
-  }
+  if (cached_ && (cachedGeneration_ == generation || cachedTick_ > came)) return cached_;
+  // Kept only once the build succeeds: a storage failure leaves the old listings marked stale.
+  const uint64_t tick = listingsTicks_.fetch_add(1);
+  const int64_t built = storage_.generation();
+  cached_ = std::make_shared<const Listings>(storage_.levels());
+  cachedTick_ = tick;
+  cachedGeneration_ = built;
   return cached_;
 }
 

@@ -59,6 +59,8 @@ class LevelServer {
   std::mutex cacheMutex_;
   std::shared_ptr<const Listings> cached_;
   int64_t cachedGeneration_ = -1;
+  std::atomic<uint64_t> listingsTicks_{0};  // ordering of listings requests and builds
+  uint64_t cachedTick_ = 0;                 // when the cached listings' build began
   std::atomic<bool> entered_{false};        // listen() has begun
   std::atomic<bool> stopRequested_{false};  // stop() has been called
   std::atomic<bool> stopped_{false};        // listen() has returned

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -347,6 +349,119 @@ TEST(LevelServerLife, StopBeforeListen) {
   ASSERT_GT(server.bind(), 0);
   server.stop();
   EXPECT_TRUE(server.listen());
+}
+
+// A storage that holds the next listings build until let go, and counts the builds and the
+// generation readings (so a test knows when a request has come).
+class HeldStorage final : public Storage {
+ public:
+  explicit HeldStorage(Storage& inner) : inner_(inner) {}
+  int64_t generation() override {
+    ++generationReads;
+    return inner_.generation();
+  }
+  std::vector<LevelSummary> levels() override {
+    ++builds;
+    if (failNext.exchange(false)) throw StorageError("the database went away");
+    std::unique_lock<std::mutex> lock(m_);
+    if (hold_) {
+      held_ = true;
+      cv_.notify_all();
+      cv_.wait(lock, [this] { return !hold_; });
+    }
+    return inner_.levels();
+  }
+  AddResult add(const NewLevel& level) override { return inner_.add(level); }
+  bool remove(int id) override { return inner_.remove(id); }
+  std::optional<std::string> levelByName(std::string_view name) override { return inner_.levelByName(name); }
+  std::optional<std::string> levelById(int id) override { return inner_.levelById(id); }
+  bool vote(int id, std::string_view client, int fun, int difficulty) override {
+    return inner_.vote(id, client, fun, difficulty);
+  }
+  std::optional<std::string> file(std::string_view key) override { return inner_.file(key); }
+  void storeFile(std::string_view key, std::string_view bytes) override { inner_.storeFile(key, bytes); }
+
+  void hold() {
+    std::lock_guard<std::mutex> lock(m_);
+    hold_ = true;
+    held_ = false;
+  }
+  void waitUntilHeld() {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [this] { return held_; });
+  }
+  void release() {
+    std::lock_guard<std::mutex> lock(m_);
+    hold_ = false;
+    cv_.notify_all();
+  }
+  // Waits up to 5 s for the generation to have been read more than `reads` times.
+  bool readsPass(int reads) {
+    for (int i = 0; i < 5000 && generationReads <= reads; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return generationReads > reads;
+  }
+
+  std::atomic<int> builds{0}, generationReads{0};
+  std::atomic<bool> failNext{false};  // the next build throws
+
+ private:
+  Storage& inner_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool hold_ = false, held_ = false;
+};
+
+// While a build runs, votes keep coming and so do catalogue requests, each after a vote of
+// its own: they wait for the build, then share one more, which holds every vote. (One build
+// each would keep the requests queued behind one another under a steady stream of votes.)
+TEST(ListingsCache, RequestsQueuedBehindABuildShareTheNextOne) {
+  ScratchStorage scratch("sqlite");
+  auto inner = scratch.open();
+  HeldStorage storage(*inner);
+  const int id = storage.add({"Voted", "Tester", 5, "2026-01-02", kLevel}).id;
+  ServerConfig config;
+  config.log = false;
+  LevelServer server(storage, config);
+
+  constexpr int kQueued = 6;
+  std::vector<std::shared_ptr<const Listings>> seen(kQueued + 1);
+  std::vector<std::thread> requests;
+  storage.hold();
+  requests.emplace_back([&] { seen[0] = server.listings(); });
+  storage.waitUntilHeld();
+  for (int i = 1; i <= kQueued; ++i) {
+    EXPECT_TRUE(storage.vote(id, "10.0.0." + std::to_string(i), 5, 0));
+    const int reads = storage.generationReads;
+    requests.emplace_back([&, i] { seen[static_cast<size_t>(i)] = server.listings(); });
+    EXPECT_TRUE(storage.readsPass(reads)) << "request " << i;
+  }
+  storage.release();
+  for (std::thread& t : requests) t.join();
+
+  EXPECT_EQ(storage.builds.load(), 2);
+  for (int i = 1; i <= kQueued; ++i) {
+    ASSERT_NE(seen[static_cast<size_t>(i)]->find(id), nullptr);
+    EXPECT_EQ(seen[static_cast<size_t>(i)]->find(id)->funVotes, kQueued) << "request " << i;
+  }
+  // Nothing changed since: the next request builds nothing.
+  EXPECT_EQ(server.listings(), seen[kQueued]);
+  EXPECT_EQ(storage.builds.load(), 2);
+}
+
+// A build that fails keeps nothing: the next request builds again and sees the change.
+TEST(ListingsCache, FailedBuildIsTriedAgain) {
+  ScratchStorage scratch("sqlite");
+  auto inner = scratch.open();
+  HeldStorage storage(*inner);
+  ServerConfig config;
+  config.log = false;
+  LevelServer server(storage, config);
+  EXPECT_TRUE(server.listings()->levels().empty());
+  storage.add({"New", "Tester", 5, "2026-01-02", kLevel});
+  storage.failNext = true;
+  EXPECT_THROW(server.listings(), StorageError);
+  EXPECT_EQ(server.listings()->levels().size(), 1u);
+  EXPECT_EQ(storage.builds.load(), 3);
 }
 
 using FilesTest = ServerTest;
