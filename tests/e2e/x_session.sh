@@ -40,17 +40,25 @@ xs_stop() {
   xs_game_pid= xs_wm_pid=
 }
 
-# The window manager answers for the display once it publishes its desktops.
+# The window manager answers for the display once it publishes its desktops. A manager
+# that could not reach the display at once (seen on a loaded machine) is started again.
 xs_start_wm() {
-  openbox --sm-disable >"$xs_work/openbox.log" 2>&1 &
-  xs_wm_pid=$!
-  local _
-  for _ in $(seq 100); do
-    kill -0 "$xs_wm_pid" 2>/dev/null || { cat "$xs_work/openbox.log"; xs_fail window-manager "openbox ended at start"; }
-    xdotool get_num_desktops >/dev/null 2>&1 && return 0
-    sleep 0.1
+  local attempt _
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$xs_work/openbox.log" 2>&1 &
+    xs_wm_pid=$!
+    for _ in $(seq 100); do
+      kill -0 "$xs_wm_pid" 2>/dev/null || break
+      xdotool get_num_desktops >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    kill "$xs_wm_pid" 2>/dev/null || true
+    wait "$xs_wm_pid" 2>/dev/null || true
+    echo "$xs_name: openbox did not take the display (attempt $attempt): $(cat "$xs_work/openbox.log")"
+    sleep 1
   done
-  xs_fail window-manager "openbox did not take the display within 10 s"
+  xs_wm_pid=
+  xs_fail window-manager "openbox did not take the display"
 }
 
 # xs_geometry: the client area of the game's window, on the screen.
