@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: the first campaign level played with the mouse alone in the real game, on a
-# virtual display with a window manager. Main menu -> Campaign -> the first tile of the
+# virtual display with a window manager, in a window of its own. Main menu -> Campaign -> the first tile of the
 # task menu (the first level, in play-edit) -> the palette's block armed and dragged out
 # into the level as its reference solution places it -> Finalize -> the tally, hurried by a
 # click -> the summary's Menu -> the task menu again. The record the game writes in the
@@ -25,6 +25,10 @@ export XDG_CONFIG_HOME=$xs_work/config FIZZMARSH_USER_DIR=$xs_work/user SDL_AUDI
 settings=$XDG_CONFIG_HOME/fizzmarsh/settings.ini
 record="$FIZZMARSH_USER_DIR/saves/task1\$_\$simplepuzzle01.sav"
 
+# A player who keeps the game in a window: the manager frames it, and the frame's title
+# pushes the client area down and past the screen's bottom until the window is made to fit.
+mkdir -p "$(dirname "$settings")"
+printf '[Fizzmarsh\\Settings]\nfullscreen=0\n' >"$settings"
 xs_start_wm
 xs_start_game "$game"
 xs_shot 00-window

@@ -3,8 +3,9 @@
 #
 #   xs_enter_display SCRIPT ARGS...  re-runs the calling script inside xvfb-run (1280x800x24)
 #   xs_start_wm                      starts openbox on the display, waits until it manages it
-#   xs_start_game GAME               starts the game, waits for its window, focuses it, reads
-#                                    its client area (XS_X XS_Y XS_W XS_H, screen pixels)
+#   xs_start_game GAME               starts the game, waits for its window, makes a framed
+#                                    window fit the screen, focuses it, reads its client
+#                                    area (XS_X XS_Y XS_W XS_H, screen pixels)
 #   xs_layout SIM SCRIPT FRAMES      asks fizzsim for the controls' places at the window's size
 #   xs_centre NAME FRAME             a control's centre as the game last showed it by FRAME
 #   xs_click X Y / xs_drag X1 Y1 X2 Y2   window pixels, turned into screen pixels here
@@ -23,7 +24,9 @@ xs_enter_display() {
   for tool in xvfb-run xdotool import compare openbox; do
     command -v "$tool" >/dev/null || { echo "$xs_name: $tool is missing"; exit 1; }
   done
-  XS_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$@"
+  # XS_SCREEN (a larger screen than the window) lets one watch the manager decorate and
+  # place the window; the tests run on a screen of the window's size.
+  XS_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${XS_SCREEN:-1280x800x24}" bash "$@"
 }
 
 xs_fail() {
@@ -61,11 +64,46 @@ xs_start_wm() {
   xs_fail window-manager "openbox did not take the display"
 }
 
-# xs_geometry: the client area of the game's window, on the screen.
+# xs_geometry: the client area of the game's window, on the screen. Asked of Xlib itself:
+# under a reparenting manager xdotool's getwindowgeometry adds the frame's offset twice.
 xs_geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$xs_window")"
-  XS_X=$X XS_Y=$Y XS_W=$WIDTH XS_H=$HEIGHT
+  read -r XS_X XS_Y XS_W XS_H < <(python3 - "$xs_window" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                      ctypes.POINTER(ctypes.c_ulong)]
+x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+    [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("no display")
+window, root = int(sys.argv[1]), x11.XDefaultRootWindow(display)
+x, y, gx, gy = (ctypes.c_int() for _ in range(4))
+w, h, border, depth = (ctypes.c_uint() for _ in range(4))
+child, groot = ctypes.c_ulong(), ctypes.c_ulong()
+if not x11.XGetGeometry(display, window, ctypes.byref(groot), ctypes.byref(gx), ctypes.byref(gy), ctypes.byref(w),
+                        ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth)):
+    sys.exit("no such window")
+x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+print(x.value, y.value, w.value, h.value)
+PY
+  ) || xs_fail game-window "the game's window could not be measured"
+}
+
+# xs_settle: reads the client area until it holds still (the manager may take a moment).
+xs_settle() {
+  local _ last= now
+  for _ in $(seq 50); do
+    xs_geometry
+    now="$XS_X $XS_Y $XS_W $XS_H"
+    [[ $now == "$last" ]] && return 0
+    last=$now
+    sleep 0.2
+  done
 }
 
 xs_start_game() {
@@ -82,26 +120,19 @@ xs_start_game() {
     sleep 0.25
   done
   [[ -n $xs_window ]] || xs_fail game-window "the game's window did not appear within 90 s"
-  # The manager decorates and places the window and may take a moment to: read the place
-  # once it holds still.
-  local last= now
-  for _ in $(seq 50); do
-    xs_geometry
-    now="$XS_X $XS_Y $XS_W $XS_H"
-    [[ $now == "$last" ]] && break
-    last=$now
-    sleep 0.2
-  done
-  # The level's drawing and the panels are laid out for the client area: it must hold the
-  # whole 1280 x 800 picture on this 1280 x 800 screen, or some controls would lie off it.
-  if ((XS_X != 0 || XS_Y != 0)); then
-    echo "$xs_name: the manager placed the game's window at $XS_X,$XS_Y, ${XS_W}x$XS_H"
-    xdotool windowmove --sync "$xs_window" 0 0 || true
-    sleep 0.3
-    xs_geometry
+  xs_settle
+  echo "$xs_name: the manager shows the game's window at $XS_X,$XS_Y, ${XS_W}x$XS_H"
+  # A window in its frame may reach past the screen's edges: the player would make it fit,
+  # and so does the test (even sizes keep the level's view on whole pixels).
+  local WIDTH HEIGHT SCREEN
+  eval "$(xdotool getdisplaygeometry --shell)"
+  if ((XS_X + XS_W > WIDTH || XS_Y + XS_H > HEIGHT)); then
+    xdotool windowsize --sync "$xs_window" $(((WIDTH - XS_X - 8) / 2 * 2)) $(((HEIGHT - XS_Y - 8) / 2 * 2)) || true
+    sleep 0.5
+    xs_settle
+    echo "$xs_name: made it fit the screen: $XS_X,$XS_Y, ${XS_W}x$XS_H"
   fi
   xdotool windowactivate --sync "$xs_window" >/dev/null 2>&1 || xdotool windowfocus --sync "$xs_window"
-  echo "$xs_name: the game's window $xs_window shows at $XS_X,$XS_Y, ${XS_W}x$XS_H"
 }
 
 # xs_layout SIM SCRIPT FRAMES: the game's own layout at the client area's size, the script
