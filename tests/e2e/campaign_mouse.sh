@@ -55,13 +55,11 @@ cat >"$xs_work/script" <<SCRIPT
 SCRIPT
 XDG_CONFIG_HOME=$xs_work/sim-config FIZZMARSH_USER_DIR=$xs_work/sim-user \
   xs_layout "$sim" "$xs_work/script" 600
-read -r cx cy < <(xs_centre cmdCampaign 195) || xs_fail layout "no Campaign button in the main menu"
-read -r tx ty < <(xs_centre tile0 235) || xs_fail layout "no first tile in the task menu"
-read -r px py < <(xs_centre pal0 255) || xs_fail layout "no palette in the level"
-read -r fx fy < <(xs_centre cmdFinalize 268) || xs_fail layout "no Finalize button in the level"
-read -r lx ly < <(xs_centre lblTallyValue 395) || xs_fail layout "no tally after Finalize"
-read -r mx my < <(xs_centre cmdCompleteMenu 555) || xs_fail layout "no summary Menu button"
-read -r tx2 ty2 < <(xs_centre tile0 595) || xs_fail layout "Menu did not lead back to the task menu"
+# By frame: the main menu, the task menu, the level, its Finalize, the tally, the summary
+# and the task menu again.
+centres=$(xs_centres cmdCampaign 195 tile0 235 pal0 255 cmdFinalize 268 lblTallyValue 395 cmdCompleteMenu 555 \
+  tile0 595) || xs_fail layout "fizzsim did not play the level through as the player will: $centres"
+read -r cx cy tx ty px py fx fy lx ly mx my tx2 ty2 <<<"$centres"
 
 setting() { grep -sE "^$1=" "$settings" | tail -1 | cut -d= -f2; }
 # The settings file is replaced at every write: its time and inode tell a new write.

@@ -46,8 +46,9 @@ cat >"$xs_work/script" <<'SCRIPT'
 SCRIPT
 XDG_CONFIG_HOME=$xs_work/sim-config FIZZMARSH_USER_DIR=$xs_work/sim-user \
   xs_layout "$sim" "$xs_work/script" 240
-read -r px py < <(xs_centre cmdPlayerLevels 155) || xs_fail layout "no Player Levels button in the main menu"
-read -r tx ty < <(xs_centre tile0 195) || xs_fail layout "no first tile in the catalogue"
+centres=$(xs_centres cmdPlayerLevels 155 tile0 195) ||
+  xs_fail layout "fizzsim did not open the catalogue as the player will: $centres"
+read -r px py tx ty <<<"$centres"
 title=$(python3 - "$xs_work/controls.json" <<'PY'
 import json, sys
 for text in open(sys.argv[1]):

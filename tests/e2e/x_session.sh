@@ -7,7 +7,7 @@
 #                                    window fit the screen, focuses it, reads its client
 #                                    area (XS_X XS_Y XS_W XS_H, screen pixels)
 #   xs_layout SIM SCRIPT FRAMES      asks fizzsim for the controls' places at the window's size
-#   xs_centre NAME FRAME             a control's centre as the game last showed it by FRAME
+#   xs_centres NAME FRAME...         controls' centres as the game last showed them by FRAME
 #   xs_click X Y / xs_drag X1 Y1 X2 Y2   window pixels, turned into screen pixels here
 #   xs_shot NAME                     a screenshot of the whole display kept as NAME.png
 #   xs_wait_changed STEP SHOT X Y W H SECONDS   until the window's box differs from SHOT's
@@ -64,11 +64,12 @@ xs_start_wm() {
   xs_fail window-manager "openbox did not take the display"
 }
 
-# xs_geometry: the client area of the game's window, on the screen. Asked of Xlib itself:
-# under a reparenting manager xdotool's getwindowgeometry adds the frame's offset twice.
-xs_geometry() {
+# xs_settle: the client area of the game's window on the screen, read until it holds
+# still (the manager may take a moment to frame and place it). Asked of Xlib itself: under
+# a reparenting manager xdotool's getwindowgeometry adds the frame's offset twice.
+xs_settle() {
   read -r XS_X XS_Y XS_W XS_H < <(python3 - "$xs_window" <<'PY'
-import ctypes, sys
+import ctypes, sys, time
 x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
@@ -82,28 +83,29 @@ display = x11.XOpenDisplay(None)
 if not display:
     sys.exit("no display")
 window, root = int(sys.argv[1]), x11.XDefaultRootWindow(display)
-x, y, gx, gy = (ctypes.c_int() for _ in range(4))
-w, h, border, depth = (ctypes.c_uint() for _ in range(4))
-child, groot = ctypes.c_ulong(), ctypes.c_ulong()
-if not x11.XGetGeometry(display, window, ctypes.byref(groot), ctypes.byref(gx), ctypes.byref(gy), ctypes.byref(w),
-                        ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth)):
-    sys.exit("no such window")
-x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
-print(x.value, y.value, w.value, h.value)
+
+
+def place():
+    x, y, gx, gy = (ctypes.c_int() for _ in range(4))
+    w, h, border, depth = (ctypes.c_uint() for _ in range(4))
+    child, groot = ctypes.c_ulong(), ctypes.c_ulong()
+    if not x11.XGetGeometry(display, window, ctypes.byref(groot), ctypes.byref(gx), ctypes.byref(gy),
+                            ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth)):
+        sys.exit("no such window")
+    x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+    return x.value, y.value, w.value, h.value
+
+
+last = None
+for _ in range(50):
+    now = place()
+    if now == last:
+        break
+    last = now
+    time.sleep(0.2)
+print(*now)
 PY
   ) || xs_fail game-window "the game's window could not be measured"
-}
-
-# xs_settle: reads the client area until it holds still (the manager may take a moment).
-xs_settle() {
-  local _ last= now
-  for _ in $(seq 50); do
-    xs_geometry
-    now="$XS_X $XS_Y $XS_W $XS_H"
-    [[ $now == "$last" ]] && return 0
-    last=$now
-    sleep 0.2
-  done
 }
 
 xs_start_game() {
@@ -121,7 +123,7 @@ xs_start_game() {
   done
   [[ -n $xs_window ]] || xs_fail game-window "the game's window did not appear within 90 s"
   xs_settle
-  echo "$xs_name: the manager shows the game's window at $XS_X,$XS_Y, ${XS_W}x$XS_H"
+  echo "$xs_name: ${SECONDS}s the manager shows the game's window at $XS_X,$XS_Y, ${XS_W}x$XS_H"
   # A window in its frame may reach past the screen's edges: the player would make it fit,
   # and so does the test (even sizes keep the level's view on whole pixels).
   local WIDTH HEIGHT SCREEN
@@ -141,25 +143,29 @@ xs_layout() {
   "$1" --boot --width "$XS_W" --height "$XS_H" --frames "$3" --input "$2" --trace controls --every 5 \
     >"$xs_work/controls.json" 2>"$xs_work/controls.err" ||
     xs_fail layout "fizzsim could not play the layout script: $(cat "$xs_work/controls.err")"
+  echo "$xs_name: ${SECONDS}s the layout of ${XS_W}x$XS_H read from fizzsim"
 }
 
-xs_centre() {
-  python3 - "$xs_work/controls.json" "$1" "$2" <<'PY'
+# xs_centres NAME FRAME...: "X Y" for each pair, on one line, or why one is missing.
+xs_centres() {
+  python3 - "$xs_work/controls.json" "$@" <<'PY'
 import json, sys
-name, frame = sys.argv[2], int(sys.argv[3])
-found = None
-for text in open(sys.argv[1]):
-    if not text.startswith('{"frame"'):
-        continue
-    line = json.loads(text)
-    if line["frame"] > frame:
-        break
-    for c in line.get("controls", []):
-        if c["name"] == name:
-            found = (c["x"] + c["w"] // 2, c["y"] + c["h"] // 2)
-if found is None:
-    sys.exit("no control %s shown by frame %d" % (name, frame))
-print(*found)
+asked = list(zip(sys.argv[2::2], map(int, sys.argv[3::2])))
+lines = [json.loads(t) for t in open(sys.argv[1]) if t.startswith('{"frame"')]
+out = []
+for name, frame in asked:
+    found = None
+    for line in lines:
+        if line["frame"] > frame:
+            break
+        for c in line.get("controls", []):
+            if c["name"] == name:
+                found = (c["x"] + c["w"] // 2, c["y"] + c["h"] // 2)
+    if found is None:
+        print("no control %s shown by frame %d" % (name, frame))
+        sys.exit(1)
+    out += found
+print(*out)
 PY
 }
 
@@ -186,7 +192,11 @@ xs_drag() {
   xdotool mouseup 1
 }
 
-xs_shot() { import -window root "$xs_out/$1.png"; }
+# (Each screenshot says how far into the run it was taken: the log shows where time goes.)
+xs_shot() {
+  import -window root "$xs_out/$1.png"
+  echo "$xs_name: ${SECONDS}s $1.png"
+}
 
 # xs_differs SHOT X Y W H: the window's box (window pixels) now differs from SHOT's in more
 # than 2% of its pixels (a 10% colour difference counts).
