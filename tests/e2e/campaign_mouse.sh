@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# End to end: the first campaign level played with the mouse alone in the real game, on a
-# virtual display with a window manager, in a window of its own. Main menu -> Campaign -> the first tile of the
-# task menu (the first level, in play-edit) -> the palette's block armed and dragged out
-# into the level as its reference solution places it -> Finalize -> the tally, hurried by a
-# click -> the summary's Menu -> the task menu again. The record the game writes in the
-# player's "saves" must show the level completed with one block at full efficiency; a
-# screenshot of every step is kept in OUTDIR.
+# End to end: the first campaign level played with the mouse alone in the real game, in a
+# window framed by a window manager on a virtual display. Main menu -> Campaign -> the
+# first tile of the task menu (the first level, in play-edit) -> the palette's block armed
+# and dragged out into the level as the reference solution places it -> Finalize -> the
+# tally, hurried by a click -> the summary's Menu -> the task menu again. The record the
+# game writes in the player's "saves" must show the level completed with one block and the
+# medals its scores earn; a screenshot of every step is kept in OUTDIR.
 #
 # usage: campaign_mouse.sh FIZZMARSH FIZZSIM OUTDIR
 set -euo pipefail
@@ -69,7 +69,7 @@ stamp() { stat -c '%.9Y %i' "$settings" 2>/dev/null || echo none; }
 # until the task menu answers (it writes the task it shows), press Campaign again.
 step=main-menu-campaign
 opened=
-for _ in $(seq 40); do
+for _ in $(seq 25); do
   sleep 1
   xs_shot 01-main-menu
   xs_click "$cx" "$cy"
@@ -105,12 +105,12 @@ xs_shot 05-block-placed
 # level completes, which writes the record and starts the tally.
 xs_click "$fx" "$fy"
 sleep 1
-xs_shot 06-running
-for _ in $(seq 240); do
+xs_shot 06-finalized
+for _ in $(seq 120); do
   [[ -s $record ]] && break
   sleep 0.5
 done
-[[ -s $record ]] || xs_fail finalize "the level was not completed within 120 s (no record $record)"
+[[ -s $record ]] || xs_fail finalize "the level was not completed within 60 s (no record $record)"
 sleep 1
 xs_shot 07-tally
 
@@ -120,7 +120,7 @@ xs_shot 07-tally
 xs_click "$lx" "$ly"
 before=$(stamp)
 back=
-for _ in $(seq 40); do
+for _ in $(seq 20); do
   sleep 1
   xs_shot 08-summary
   xs_click "$mx" "$my"
@@ -166,5 +166,5 @@ read -r tg ts tp < <(goals time) && read -r eg es ep < <(goals eff) && read -r n
    $effmedal == $(medal "$besteff" 1 $eg $es $ep) ]] ||
   xs_fail record "the medals do not follow the goals (time $tg,$ts,$tp; entities $ng,$ns,$np; efficiency $eg,$es,$ep): $fields"
 cp "$record" "$xs_out/record.sav"
-kill -0 "$xs_game_pid" 2>/dev/null || xs_fail end "the game ended before the test did"
+kill -0 "$xs_game_pid" 2>/dev/null || xs_fail end "the game ended before the test did: $(tail -5 "$xs_work/game.err")"
 echo "$xs_name: passed; record $fields; screenshots in $xs_out"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # End to end: the catalogue of our own level server, opened with the mouse in the real
-# game on a virtual display with a window manager. fizzserver starts on a free port and
-# two levels are uploaded through its page; the game, pointed at it by FIZZMARSH_SERVER,
-# goes main menu -> Player Levels -> the catalogue, which must ask the server for its list
-# and show the levels' tiles; a click on the first tile must download that level (the
-# server's log names it, and the game keeps the same bytes in the player's folder) and
-# open it. A screenshot of every step is kept in OUTDIR.
+# game on a virtual display with a window manager, the game in full screen as it starts
+# for a new player. fizzserver starts on a free port and two levels are uploaded through
+# its page; the game, pointed at it by FIZZMARSH_SERVER, goes main menu -> Player Levels
+# -> the catalogue, which must ask the server for its list and show the levels' tiles; a
+# click on the first tile must download that level (the server's log names it, and the
+# game keeps the same bytes in the player's folder) and open it. A screenshot of every
+# step is kept in OUTDIR, with the server's log.
 #
 # usage: catalogue_window.sh FIZZMARSH FIZZSIM FIZZSERVER LEVEL1 LEVEL2 OUTDIR
 set -euo pipefail
@@ -30,8 +31,9 @@ for _ in $(seq 100); do grep -q "listening on" "$xs_work/server.out" 2>/dev/null
 base=$(sed -n 's/^fizzserver listening on \(http:[^ ]*\)$/\1/p' "$xs_work/server.out" | head -1)
 [[ -n $base ]] || xs_fail server "fizzserver did not start: $(cat "$log")"
 export FIZZMARSH_SERVER=$base
-python3 "$here/upload_level.py" "$base" "Button Goal" "Fizzmarsh" 2 "$level1" >"$xs_work/upload1.html" &&
-  python3 "$here/upload_level.py" "$base" "Scripted" "Fizzmarsh" 1 "$level2" >"$xs_work/upload2.html" ||
+title1="Button Goal" title2=Scripted
+python3 "$here/upload_level.py" "$base" "$title1" "Fizzmarsh" 2 "$level1" >"$xs_work/upload1.html" &&
+  python3 "$here/upload_level.py" "$base" "$title2" "Fizzmarsh" 1 "$level2" >"$xs_work/upload2.html" ||
   xs_fail upload "the server refused an upload: $(cat "$xs_work"/upload*.html)"
 
 xs_start_wm
@@ -57,8 +59,8 @@ for text in open(sys.argv[1]):
 PY
 )
 case $title in
-  "Button Goal") first=$level1 ;;
-  Scripted) first=$level2 ;;
+  "$title1") first=$level1 ;;
+  "$title2") first=$level2 ;;
   *) xs_fail layout "the first tile names neither uploaded level: '$title'" ;;
 esac
 seen=$(wc -l <"$log")
@@ -67,7 +69,7 @@ since() { tail -n +$((seen + 1)) "$log"; }
 # 1. The main menu shows once the intro is over: press Player Levels until the game asks
 # the server for its list.
 asked=
-for _ in $(seq 40); do
+for _ in $(seq 25); do
   sleep 1
   xs_shot 01-main-menu
   xs_click "$px" "$py"
@@ -101,5 +103,5 @@ xs_wait_changed level 02-catalogue $((tx - 40)) $((ty - 30)) 80 60 30
 sleep 1
 xs_shot 03-level
 since | grep -E "/fizzup/" >"$xs_out/game-requests.log" || true
-kill -0 "$xs_game_pid" 2>/dev/null || xs_fail end "the game ended before the test did"
+kill -0 "$xs_game_pid" 2>/dev/null || xs_fail end "the game ended before the test did: $(tail -5 "$xs_work/game.err")"
 echo "$xs_name: passed; the game listed the catalogue and downloaded '$title'; screenshots in $xs_out"

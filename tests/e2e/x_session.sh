@@ -41,6 +41,8 @@ xs_stop() {
   if [[ -n ${xs_game_pid:-} ]]; then kill "$xs_game_pid" 2>/dev/null || true; wait "$xs_game_pid" 2>/dev/null || true; fi
   if [[ -n ${xs_wm_pid:-} ]]; then kill "$xs_wm_pid" 2>/dev/null || true; wait "$xs_wm_pid" 2>/dev/null || true; fi
   xs_game_pid= xs_wm_pid=
+  # What the game said on its way (a sanitizer's report among it) stays beside the shots.
+  if [[ -n ${xs_out:-} && -s ${xs_work:-}/game.err ]]; then cp "$xs_work/game.err" "$xs_out/game.err" || true; fi
 }
 
 # The window manager answers for the display once it publishes its desktops. A manager
