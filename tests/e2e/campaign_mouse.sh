@@ -69,7 +69,8 @@ stamp() { stat -c '%.9Y %i' "$settings" 2>/dev/null || echo none; }
 # until the task menu answers (it writes the task it shows), press Campaign again.
 step=main-menu-campaign
 opened=
-for _ in $(seq 25); do
+deadline=$((SECONDS + 90))
+while ((SECONDS < deadline)); do
   sleep 1
   xs_shot 01-main-menu
   xs_click "$cx" "$cy"
@@ -120,7 +121,8 @@ xs_shot 07-tally
 xs_click "$lx" "$ly"
 before=$(stamp)
 back=
-for _ in $(seq 20); do
+deadline=$((SECONDS + 60))
+while ((SECONDS < deadline)); do
   sleep 1
   xs_shot 08-summary
   xs_click "$mx" "$my"

@@ -69,7 +69,8 @@ since() { tail -n +$((seen + 1)) "$log"; }
 # 1. The main menu shows once the intro is over: press Player Levels until the game asks
 # the server for its list.
 asked=
-for _ in $(seq 25); do
+deadline=$((SECONDS + 90))
+while ((SECONDS < deadline)); do
   sleep 1
   xs_shot 01-main-menu
   xs_click "$px" "$py"

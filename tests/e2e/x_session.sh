@@ -212,8 +212,8 @@ xs_differs() {
 }
 
 xs_wait_changed() {
-  local step=$1 shot=$2 tries=$(($7 * 4)) _
-  for _ in $(seq "$tries"); do
+  local step=$1 shot=$2 deadline=$((SECONDS + $7))
+  while ((SECONDS < deadline)); do
     xs_differs "$shot" "$3" "$4" "$5" "$6" && return 0
     sleep 0.25
   done
