@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   fonts-quicksand fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev libbox2d-dev
-  xvfb xauth imagemagick xdotool python3
+  xvfb xauth imagemagick xdotool openbox python3
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql wrk curl
   # the updater: downloads, archives, signatures
   libcurl4-openssl-dev libzip-dev libsodium-dev zip
