@@ -15,13 +15,8 @@ source "$here/x_session.sh"
 xs_enter_display "$0" "$@"
 game=$1 sim=$2 xs_out=$3
 
-rm -rf "$xs_out"
-mkdir -p "$xs_out"
-xs_work=$(mktemp -d)
+xs_prepare
 trap 'xs_stop; rm -rf "$xs_work"' EXIT
-# The game must open a real window on the virtual display, whatever the caller's driver.
-unset SDL_VIDEODRIVER
-export XDG_CONFIG_HOME=$xs_work/config FIZZMARSH_USER_DIR=$xs_work/user SDL_AUDIODRIVER=dummy
 settings=$XDG_CONFIG_HOME/fizzmarsh/settings.ini
 record="$FIZZMARSH_USER_DIR/saves/task1\$_\$simplepuzzle01.sav"
 

@@ -17,12 +17,8 @@ xs_enter_display "$0" "$@"
 game=$1 sim=$2 server=$3 level1=$4 level2=$5 xs_out=$6
 command -v python3 >/dev/null || { echo "$xs_name: python3 is missing"; exit 1; }
 
-rm -rf "$xs_out"
-mkdir -p "$xs_out"
-xs_work=$(mktemp -d)
+xs_prepare
 trap 'xs_stop; if [[ -n ${server_pid:-} ]]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi; rm -rf "$xs_work"' EXIT
-unset SDL_VIDEODRIVER
-export XDG_CONFIG_HOME=$xs_work/config FIZZMARSH_USER_DIR=$xs_work/user SDL_AUDIODRIVER=dummy
 log=$xs_out/server.log
 
 "$server" --port 0 --data "$xs_work/data" >"$xs_work/server.out" 2>"$log" &

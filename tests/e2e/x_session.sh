@@ -2,6 +2,7 @@
 # sourced by the end-to-end scripts that click through the game's window.
 #
 #   xs_enter_display SCRIPT ARGS...  re-runs the calling script inside xvfb-run (1280x800x24)
+#   xs_prepare                       fresh xs_out and xs_work, the game's environment
 #   xs_start_wm                      starts openbox on the display, waits until it manages it
 #   xs_start_game GAME               starts the game, waits for its window, makes a framed
 #                                    window fit the screen, focuses it, reads its client
@@ -35,6 +36,16 @@ xs_fail() {
     echo "$xs_name: the screen at that moment: $xs_out/failed-$1.png"
   fi
   exit 1
+}
+
+# A fresh output folder and scratch folder, and the game's environment: a real window on the
+# virtual display whatever the caller's driver, silent sound, settings and saves in scratch.
+xs_prepare() {
+  rm -rf "$xs_out"
+  mkdir -p "$xs_out"
+  xs_work=$(mktemp -d)
+  unset SDL_VIDEODRIVER
+  export XDG_CONFIG_HOME=$xs_work/config FIZZMARSH_USER_DIR=$xs_work/user SDL_AUDIODRIVER=dummy
 }
 
 xs_stop() {
