@@ -78,6 +78,8 @@ struct ScreensState {
   int heldButtons = 0;           // mouse buttons down, as the events told
   int canvasButtons = 0;         // of those, the ones pressed on the level (no control took them)
   int16_t playedFrom = 0;        // where the level being played came from: 0 none, 1 campaign, 2 player levels
+  Mode authorMode = Mode::MapEdit;  // while the map editor's menu bar shows (campaign.fromEditor):
+                                    // the edit mode the author tests from, where Edit and Retry return
   Flag menuShownBefore = kFalse;   // the intro plays only on the first visit to the menu
   Flag completePanelShown = kFalse;
   Flag lastLevelPanelShown = kFalse;

@@ -2,6 +2,7 @@
 #include "editor/write_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -450,9 +451,7 @@ void autosave(EditorContext& game, Host& host) {
   }
   if (now - h.autosaveSince < kAutosaveInterval) return;
   const auto file = autosavePath(game);
-  // A background copy leaves the level's restore values alone: only the author's save
-  // decides what a reset returns to.
-  if (ensureParentFolder(file) && writeLevel(game, file, authorWriteRules(false))) {
+  if (keepAuthorsMap(game)) {
     h.autosavePending = kFalse;
     h.autosaveClock = kFalse;
     return;
@@ -533,9 +532,7 @@ bool editorKeyDown(EditorContext& game, Host&, std::string_view key, uint8_t mod
     }
     // Saving belongs to the author: in play-edit the file is the level's, not the player's.
     if (key == "S" && game.loop.mode == Mode::MapEdit) {
-      HistoryState& h = game.editor.history;
-      if (!h.lastFile.empty()) saveLevelFile(game, h.lastFile);
-      else if (h.saveAs) h.saveAs();
+      saveToLastFile(game);
       return true;
     }
     return false;
@@ -559,6 +556,93 @@ std::filesystem::path autosavePath(const EditorContext& game) {
   return gamePath(game.folders.user, "\\levels\\mapedit.physm");
 }
 
+std::filesystem::path keptNotePath(const EditorContext& game) {
+  return gamePath(game.folders.user, "\\levels\\mapedit.where");
+}
+
+uint64_t textStamp(std::string_view bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+void noteLastFileStamp(EditorContext& game, std::string_view bytes) {
+  HistoryState& h = game.editor.history;
+  h.lastFileStamp = textStamp(bytes);
+  h.lastFileStampKnown = kTrue;
+}
+
+bool keepAuthorsMap(EditorContext& game) {
+  const auto file = autosavePath(game);
+  if (!ensureParentFolder(file) || !writeLevel(game, file, authorWriteRules(false))) return false;
+  const HistoryState& h = game.editor.history;
+  std::string note;
+  if (!h.lastFile.empty()) note += "file=" + h.lastFile.string() + "\r\n";
+  note += std::string("unsaved=") + (h.unsaved ? "1" : "0") + "\r\n";
+  if (!h.lastFile.empty() && h.lastFileStampKnown) note += "stamp=" + std::to_string(h.lastFileStamp) + "\r\n";
+  // Without its note the copy still restores, as unsaved work with no file of its own.
+  if (!writeFileAtomically(keptNotePath(game), note)) {
+    std::error_code ec;
+    std::filesystem::remove(keptNotePath(game), ec);
+  }
+  return true;
+}
+
+void restoreKeptNote(EditorContext& game) {
+  HistoryState& h = game.editor.history;
+  h.lastFile.clear();
+  h.lastFileStampKnown = kFalse;
+  h.unsaved = kTrue;
+  const auto note = readFileBytes(keptNotePath(game));
+  if (!note) return;
+  // A note older than the copy it stands beside (the copy written, the note not) would
+  // name the wrong state: the copy then counts as unsaved work.
+  std::error_code ec1, ec2;
+  const auto copyTime = std::filesystem::last_write_time(autosavePath(game), ec1);
+  const auto noteTime = std::filesystem::last_write_time(keptNotePath(game), ec2);
+  if (ec1 || ec2 || noteTime < copyTime) return;
+  std::filesystem::path file;
+  bool unsaved = true;
+  for (std::string_view line : splitText(*note, '\n')) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (startsWith(line, "file=")) file = std::filesystem::path(std::string(line.substr(5)));
+    else if (line == "unsaved=0") unsaved = false;
+    else if (startsWith(line, "stamp=")) {
+      const std::string_view digits = line.substr(6);
+      uint64_t v = 0;
+      const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+      h.lastFileStamp = v;
+      h.lastFileStampKnown = toFlag(r.ec == std::errc{} && r.ptr == digits.data() + digits.size());
+    }
+  }
+  h.lastFile = file;
+  if (file.empty()) h.lastFileStampKnown = kFalse;
+  h.unsaved = toFlag(unsaved || file.empty());
+}
+
+void saveToLastFile(EditorContext& game) {
+  HistoryState& h = game.editor.history;
+  if (h.lastFile.empty()) {
+    if (h.saveAs) h.saveAs();
+    return;
+  }
+  const std::filesystem::path file = h.lastFile;
+  const auto now = readFileBytes(file);
+  if (now && h.lastFileStampKnown && textStamp(*now) != h.lastFileStamp) {
+    askYesNo(game,
+             file.filename().string() + " was changed by another program since it was opened here. Overwrite it with this map?",
+             [&game, file](bool yes) {
+               if (yes) saveLevelFile(game, file);
+               else showNotice(game, "Not saved: " + file.filename().string() + " keeps the other program's version.");
+             });
+    return;
+  }
+  saveLevelFile(game, file);
+}
+
 bool saveLevelFile(EditorContext& game, const std::filesystem::path& file) {
   std::error_code ec;
   if (!ensureParentFolder(file) || !writeLevel(game, file, authorWriteRules())) {
@@ -571,6 +655,8 @@ bool saveLevelFile(EditorContext& game, const std::filesystem::path& file) {
   h.unsaved = kFalse;
   h.autosavePending = kFalse;
   h.autosaveClock = kFalse;
+  if (const auto written = readFileBytes(file)) noteLastFileStamp(game, *written);
+  else h.lastFileStampKnown = kFalse;
 
   // Saved all the same: a level in the making may lack them for a while.
   const Level& level = game.level;

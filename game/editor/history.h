@@ -107,6 +107,8 @@ struct HistoryState {
   Flag unsaved = kFalse;               // edits since the last load or save
   std::filesystem::path lastFile;      // the author's file last loaded or saved (Ctrl+S);
                                        // empty for the game's own working copies
+  uint64_t lastFileStamp = 0;          // textStamp of lastFile's bytes as last loaded or saved
+  Flag lastFileStampKnown = kFalse;    // (another program's change asks before Ctrl+S)
   std::function<void()> saveAs;        // the File menu's Save Map dialog (set by the shell)
 
   Flag autosavePending = kFalse;       // edits since the last autosave, load or save
@@ -140,6 +142,23 @@ bool editorKeyDown(EditorContext& game, Host& host, std::string_view key, uint8_
 void autosaveTick(EditorContext& game, Host& host);
 // Where autosave writes, and what the map editor restores on its next visit.
 std::filesystem::path autosavePath(const EditorContext& game);
+// Beside the kept copy: the author's file it stands for and whether it held edits that the
+// file lacks, so the next visit offers the same file to Ctrl+S and the same unsaved mark.
+std::filesystem::path keptNotePath(const EditorContext& game);
+// Writes the kept copy and its note (leaving the map editor, autosave). The level's restore
+// values are left alone: only the author's save decides what a reset returns to.
+bool keepAuthorsMap(EditorContext& game);
+// After the kept copy was loaded: the author's file, the unsaved mark and the file's stamp
+// as the note gives them. Without a note the copy counts as unsaved and Ctrl+S asks where.
+void restoreKeptNote(EditorContext& game);
+// A stamp of a file's bytes (64-bit FNV-1a), the same in every build.
+uint64_t textStamp(std::string_view bytes);
+// Remembers file's bytes as the author's file now holds them (a load or a save).
+void noteLastFileStamp(EditorContext& game, std::string_view bytes);
+// Ctrl+S: writes to the author's file; when another program changed that file since it was
+// loaded or saved here, only after the author agreed to overwrite it. With no file yet, the
+// Save Map dialog.
+void saveToLastFile(EditorContext& game);
 
 // Writes the level to file for the author (Save Map, Ctrl+S). On success the file is
 // remembered and the unsaved mark cleared, with a warning when the level has no goal box

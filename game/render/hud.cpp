@@ -47,7 +47,7 @@ bool over(const RenderContext& game, int x, int y, const Surface& pic) {
 
 void drawSmallButtons(RenderContext& game, Surface& s, const Sprites& sp) {
   const Mode mode = game.loop.mode;
-  const int x0 = mode == Mode::MapEdit ? 15 : 155;
+  const int x0 = mode == Mode::MapEdit || game.render.menuBarShown ? 15 : 155;
   const Surface& plain = sp.pctSmallButton[0];
   opaque(s, sp.pctSmallButton[over(game, x0, 17, plain) ? 1 : 0], x0, 17);
   if (mode != Mode::Game) opaque(s, sp.pctSmallButton[over(game, x0 + 70, 17, plain) ? 1 : 0], x0 + 70, 17);

@@ -25,6 +25,8 @@ struct RenderState {
   Surface staticlayer;           // background plus every unchanging object
   float lastviewx = 0, lastviewy = 0;  // view position last drawn
   Flag backdropIsStatic = kFalse;      // the window clears to the static layer (else the background)
+  Flag menuBarShown = kFalse;    // the map editor's menu bar is up (set by the shell's layout):
+                                 // the HUD's small buttons stand at the left edge, clear of it
   Rng looks{20240613};           // pure looks (block textures): never the world's generator
   std::shared_ptr<DotDrawingCache> dotcache;  // the dots' looks and stamps, made on first use
 

@@ -79,12 +79,16 @@ LoadReport loadLevel(Game& game, const fs::path& path) {
   LoadReport report;
   const auto text = readMapFile(path, report.error);
   if (!text) return report;
-  return loadLevelText(game, *text, path);
+  report = loadLevelText(game, *text, path);
+  noteLastFileStamp(game, *text);
+  return report;
 }
 
 void newLevel(Game& game) {
   clearHistory(game);
   game.editor.history.lastFile.clear();
+  // The panel edits the level it was opened on, and that level goes now.
+  closeLevelProperties(game);
   emptyLevel(game);
   game.editor.createItem.clear();
   prepareMode(game, false);
@@ -93,13 +97,25 @@ void newLevel(Game& game) {
   game.selection.selwire = -1;
 
   if (game.loop.mode != Mode::MapEdit) return;
+  // The map editor starts from the built-in template; only New Map writes it to a file.
+  loadLevelText(game, kNewMapTemplate, gamePath(game.folders.user, "\\levels\\newmap.physm"));
+  game.editor.history.lastFile.clear();
+}
+
+void newMap(Game& game) {
+  if (game.loop.mode != Mode::MapEdit) {
+    newLevel(game);
+    return;
+  }
+  closeLevelProperties(game);
   const fs::path file = gamePath(game.folders.user, "\\levels\\newmap.physm");
   if (!ensureParentFolder(file) || !writeTextFile(file, kNewMapTemplate, true) || !loadLevel(game, file).ok) {
     // The user folder cannot take the file: start from the template all the same.
-    loadLevelText(game, kNewMapTemplate, file);
+    newLevel(game);
   }
   // newmap.physm is the game's own, rewritten by every New Map: the first Ctrl+S asks where.
   game.editor.history.lastFile.clear();
+  game.editor.history.lastFileStampKnown = kFalse;
 }
 
 }  // namespace fizz

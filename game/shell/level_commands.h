@@ -10,8 +10,9 @@
 //   4. the tables are cleared and the text read into them (level/map_file.h);
 //   5. the indexes are rebuilt (draw order, floor line, collision grid), the level is
 //      reset and the screens laid out.
-// newLevel is New Map: an empty level with one spout; in the map editor, the built-in
-// template written to levels/newmap.physm in the user folder and loaded from there.
+// newLevel: an empty level with one spout; in the map editor, the built-in template.
+// newMap is the File menu's New Map: in the map editor the template is written to
+// levels/newmap.physm in the user folder and loaded from there (nothing else writes it).
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,7 @@ LoadReport loadLevel(Game& game, const std::filesystem::path& path);
 // Loads a level from map text as if read from path (path only names the level).
 LoadReport loadLevelText(Game& game, std::string_view text, const std::filesystem::path& path);
 void newLevel(Game& game);
+void newMap(Game& game);
 
 // What every load and every mode switch forgets: the selection and the pick tools, the
 // tool waiting to be placed, and the level-complete state with its panels.

@@ -6,7 +6,8 @@
 #include "audio/sound_bank.h"
 #include "base/numeric.h"
 #include "base/paths.h"
-#include "editor/write_rules.h"
+#include "editor/history.h"
+#include "editor/properties.h"
 #include "campaign/tasks.h"
 #include "game.h"
 #include "online/browser.h"
@@ -28,11 +29,11 @@ namespace {
 
 void clickSound(Game& game) { playSound(game, "mouse", 190, false, -1); }
 
-// The map editor's level is kept whenever the editor is left.
+// The map editor's level is kept whenever the editor is left, with the author's file name
+// and unsaved mark beside it.
 void keepMapEditorLevel(Game& game) {
-  const auto file = gamePath(game.folders.user, "\\levels\\mapedit.physm");
-  if (!ensureParentFolder(file) || !writeLevel(game, file, authorWriteRules()))
-    std::fprintf(stderr, "fizzmarsh: could not keep the map editor's level in %s\n", file.c_str());
+  if (!keepAuthorsMap(game))
+    std::fprintf(stderr, "fizzmarsh: could not keep the map editor's level in %s\n", autosavePath(game).c_str());
 }
 
 void checkModeMenu(Game& game) {
@@ -106,6 +107,9 @@ void goToMenu(Game& game) {
   const bool leftLevel = game.loop.mode == Mode::Game || game.loop.mode == Mode::GameEdit;
   for (const ControlId id : {c.menuBar, c.taskMenu, c.browser, c.pagedList}) hide(game, id);
   game.ui.openPopup = kNoControl;
+  // The panels that edit the level go with it: the menu's live level is no one's to edit.
+  closeLevelProperties(game);
+  closeNumericEntry(game);
   game.campaign.fromEditor = false;
   enterMenu(game);
   checkModeMenu(game);
@@ -122,9 +126,11 @@ void goToMenu(Game& game) {
 void pressMenuButton(Game& game) {
   const Mode was = game.loop.mode;
   const int from = game.screens.playedFrom;
+  const bool authors = game.campaign.fromEditor;
   goToMenu(game);
-  // Leaving a level returns to where it came from; the map editor returns to the menu.
-  if (was != Mode::Game && was != Mode::GameEdit) return;
+  // Leaving a level returns to where it came from; the map editor, in any of its three
+  // modes (its menu bar showing), returns to the menu.
+  if ((was != Mode::Game && was != Mode::GameEdit) || authors) return;
   if (from != 2) {
     campaignEntry(game);
   } else if (game.loop.mode == Mode::Menu && !voteShown(game)) {
@@ -160,6 +166,7 @@ void modeGame(Game& game) {
 }
 
 void modeGameEdit(Game& game) {
+  if (game.campaign.fromEditor) game.screens.authorMode = Mode::GameEdit;
   setMode(game, Mode::GameEdit);
   checkModeMenu(game);
   setSpeed(game, 1);
@@ -170,6 +177,7 @@ void modeGameEdit(Game& game) {
 void modeMapEdit(Game& game) {
   setMode(game, Mode::MapEdit);
   game.campaign.fromEditor = true;
+  game.screens.authorMode = Mode::MapEdit;
   checkModeMenu(game);
   removePlayerPlaced(game.level);
   rebuildLevelIndex(game);
@@ -180,6 +188,13 @@ void modeMapEdit(Game& game) {
 }
 
 void pressEdit(Game& game) {
+  // An author testing from the map editor goes back to the map, as it was before the test.
+  if (game.campaign.fromEditor && game.screens.authorMode == Mode::MapEdit) {
+    modeMapEdit(game);
+    setSpeed(game, 1);
+    clickSound(game);
+    return;
+  }
   setMode(game, Mode::GameEdit);
   checkModeMenu(game);
   setSpeed(game, 1);

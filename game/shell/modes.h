@@ -3,7 +3,12 @@
 // layer rebuild and resets the level; after it the backdrop is painted for the new mode.
 //
 // Leaving the map editor keeps its level: it is written to levels/mapedit.physm in the
-// user folder, which the map editor's entry loads on the next visit.
+// user folder, with the author's file name and unsaved mark beside it, and the map
+// editor's entry restores all three on the next visit.
+//
+// The map editor's three modes (Map Edit, Game Edit, Game, switched by its Mode menu) keep
+// its menu bar; from any of them the menu button goes to the main menu, and Edit and Retry
+// return to the edit mode the author tested from (screens.authorMode).
 #pragma once
 
 #include "level/loop_state.h"

@@ -158,10 +158,10 @@ void buildColumn(Game& game) {
     campaignEntry(game);
     sound(game, "mouse");
   };
+  // The column's Map Editor is the main menu's: the author's kept map comes back, never
+  // dropped for a new one by a click on the menu.
   control(ui, c.cmdAlt[1]).onClick = [&game] {
-    setVisible(game.ui, game.screens.c.mainMenu, false);
-    modeMapEdit(game);
-    newLevel(game);
+    enterMapEditor(game);
     sound(game, "mouse");
   };
   control(ui, c.cmdAlt[2]).onClick = [&game] {
@@ -360,7 +360,7 @@ void buildMenuBar(Game& game) {
 
   // New Map and Load Map replace the level: unsaved edits are dropped only when the author
   // says so. Save Map remembers the file for Ctrl+S.
-  control(ui, c.mnuNewMap).onClick = [&game] { confirmDiscard(game, [&game] { newLevel(game); }); };
+  control(ui, c.mnuNewMap).onClick = [&game] { confirmDiscard(game, [&game] { newMap(game); }); };
   const auto saveMap = [&game] {
     FileDialogRequest r;
     r.save = true;
@@ -368,7 +368,11 @@ void buildMenuBar(Game& game) {
     r.folder = gamePath(game.folders.user, "\\levels");
     ensureParentFolder(r.folder / "x");
     const HistoryState& h = game.editor.history;
-    r.name = (h.lastFile.empty() ? game.campaign.mappath : h.lastFile).filename().string();
+    // The author's own file; a map that has none yet is offered a name of its own, never
+    // the game's working copies (newmap.physm, mapedit.physm), which the game rewrites.
+    r.name = !h.lastFile.empty()              ? h.lastFile.filename().string()
+             : !game.level.info.name.empty() ? cleanLevelText(game.level.info.name) + ".physm"
+                                              : std::string("mymap.physm");
     r.onChosen = [&game](const std::filesystem::path& file) {
       if (saveLevelFile(game, file)) game.campaign.mappath = file;
     };
@@ -455,10 +459,12 @@ void buildCampaign(Game& game) {
   cs.goToMenu = [&game] { goToMenu(game); };
   cs.storeLastTask = [&game](int k) { writeSetting(game, "lasttask", std::to_string(k)); };
   cs.onMenu = [&game] {
+    const bool authors = game.campaign.fromEditor;
     stopCompletion(game);
     goToMenu(game);
-    // A player level's way back is the vote and the catalogue (goToMenu offers them).
-    if (game.screens.playedFrom != 2) campaignEntry(game);
+    // A player level's way back is the vote and the catalogue (goToMenu offers them); an
+    // author's test ends on the main menu.
+    if (game.screens.playedFrom != 2 && !authors) campaignEntry(game);
   };
   cs.onRetry = [&game] {
     stopCompletion(game);
@@ -616,22 +622,27 @@ void playCampaignLevel(Game& game, const std::filesystem::path& level) {
 void enterMapEditor(Game& game) {
   setVisible(game.ui, game.screens.c.mainMenu, false);
   modeMapEdit(game);
-  newLevel(game);
   const auto kept = autosavePath(game);
   std::error_code ec;
-  if (std::filesystem::exists(kept, ec)) {
-    const LoadReport report = loadLevel(game, kept);
-    if (!report.ok) {
-      std::fprintf(stderr, "fizzmarsh: %s: %s\n", kept.c_str(), report.error.c_str());
-      return;
-    }
-    // The kept copy is the game's, not a file the author chose, and may hold edits that no
-    // such file has: Ctrl+S asks where, and New Map and Load Map ask before dropping it.
-    HistoryState& h = game.editor.history;
-    h.lastFile.clear();
-    h.unsaved = kTrue;
-    showNotice(game, "Restored the map you were editing.");
+  if (!std::filesystem::exists(kept, ec)) {
+    newLevel(game);
+    return;
   }
+  const LoadReport report = loadLevel(game, kept);
+  if (!report.ok) {
+    // The copy stays where it is for the author to look at; the editor starts afresh.
+    std::fprintf(stderr, "fizzmarsh: %s: %s\n", kept.c_str(), report.error.c_str());
+    newLevel(game);
+    showNotice(game, "The map you were editing could not be read back: " + report.error);
+    return;
+  }
+  // The kept copy stands for the author's file: Ctrl+S writes there, and the unsaved mark
+  // is what it was when the editor was left (a copy with no file of its own is unsaved work,
+  // and New Map and Load Map ask before dropping it).
+  restoreKeptNote(game);
+  const HistoryState& h = game.editor.history;
+  showNotice(game, h.lastFile.empty() ? std::string("Restored the map you were editing.")
+                                      : "Restored " + h.lastFile.filename().string() + " as you left it.");
 }
 
 void enterPlayerLevels(Game& game, bool pagedList) {
@@ -708,7 +719,11 @@ void layoutWindow(Game& game) {
   }
   if (mode != Mode::Challenges) setVisible(ui, c.taskMenu, false);
   if (mode != Mode::NewTask) hideMilestone(game);
-  setVisible(ui, c.menuBar, mode == Mode::MapEdit);
+  // The map editor's menu bar stays in each of its modes, so an author tests and comes back.
+  const bool menuBar = game.campaign.fromEditor &&
+                       (mode == Mode::MapEdit || mode == Mode::GameEdit || mode == Mode::Game);
+  setVisible(ui, c.menuBar, menuBar);
+  game.render.menuBarShown = toFlag(menuBar);
   placeColumn(game, w, h);
   if (isShown(ui, c.options)) placeOptionsPanel(game);
 
@@ -729,7 +744,7 @@ void layoutWindow(Game& game) {
 
   // The HUD's buttons: the speed button in the play modes, the reset button outside "game".
   const bool play = isPlayMode(mode);
-  const int x0 = mode == Mode::MapEdit ? 15 : 155;
+  const int x0 = menuBar ? 15 : 155;
   control(ui, c.cmdSpeed).x = x0;
   control(ui, c.cmdReset).x = x0 + 70;
   control(ui, c.cmdSpeed).visible = play && !complete;
@@ -813,8 +828,15 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       }
       if (e.text == "Escape") {
         // Escape closes the topmost of: an open menu, a modal, a text entry, a panel;
-        // only when there is none does it count toward leaving the level.
-        bool closed = uiEscape(game, host);
+        // only when there is none does it count toward leaving the level. Level Properties
+        // closes at once, a box being typed in with it, without Apply reading the goals.
+        bool closed = false;
+        if (game.ui.openPopup == kNoControl && !modalOpen(game.ui) && levelPropertiesOpen(game)) {
+          if (game.ui.focus != kNoControl) setFocus(game.ui, host, kNoControl);
+          closeLevelProperties(game);
+          closed = true;
+        }
+        if (!closed) closed = uiEscape(game, host);
         if (!closed && isShown(game.ui, sc.c.settings)) {
           control(game.ui, sc.c.cmdSettingsOK).onClick();
           closed = true;

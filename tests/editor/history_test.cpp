@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +10,8 @@
 #include "editor/properties.h"
 #include "editor_fixture.h"
 #include "level/map_file.h"
+#include "shell/level_commands.h"
+#include "shell/modes.h"
 #include "shell/screens.h"
 #include "ui/dialogs.h"
 
@@ -360,17 +363,64 @@ TEST_F(Autosave, WritesAfterThirtySecondsOfUnsavedEditsAndTheNextVisitRestoresIt
   waitMs(31000);
   EXPECT_FALSE(fs::exists(kept));
 
-  // The next visit restores the kept map and says so.
+  // The next visit restores the kept map, for the author's file, still unsaved, and says so.
   gesture([&] { row(7).x = 500; touchRow(*game, 7); });
   goToMenu(*game);
   enterMapEditor(*game);
   turns(1);
   EXPECT_TRUE(row(6).inuse);
   EXPECT_EQ(row(7).x, 500);
-  EXPECT_EQ(statusLine(), "Restored the map you were editing.");
-  EXPECT_TRUE(history().lastFile.empty()) << "Ctrl+S asks where rather than writing the game's own copy";
+  EXPECT_EQ(statusLine(), "Restored saved.physm as you left it.");
+  EXPECT_EQ(history().lastFile, dir / "user" / "saved.physm") << "Ctrl+S writes the author's file, not the copy";
+  EXPECT_TRUE(history().unsaved);
   waitMs(6000);
   EXPECT_EQ(statusLine(), "");
+}
+
+// The kept copy and its note through every way of leaving and coming back: the file name
+// and the unsaved mark come back as they were, and a map that was never saved to a file of
+// its own is unsaved work with no name.
+TEST_F(Autosave, TheNextVisitKeepsTheAuthorsFileAndItsMark) {
+  const fs::path file = dir / "user" / "mine.physm";
+  place(1, Kind::Spout, 0, 0);
+  place(2, Kind::LogicBox, 50, 50, 30, 10);
+  setOptions(game->level, 2, "*goal");
+  ASSERT_TRUE(saveLevelFile(*game, file));
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool unsaved;
+    const char* notice;
+  } cases[] = {
+      {"saved, unchanged", [] {}, false, "Restored mine.physm as you left it."},
+      {"edited after the save", [&] { gesture([&] { place(5, Kind::Solid, 0, 0); }); }, true,
+       "Restored mine.physm as you left it."},
+      {"saved again", [&] { key("S", kCtrlHeld); }, false, "Restored mine.physm as you left it."},
+      {"a note older than its copy", [&] {
+         goToMenu(*game);
+         fs::last_write_time(keptNotePath(*game), fs::last_write_time(autosavePath(*game)) - std::chrono::hours(1));
+       }, true, "Restored the map you were editing."},
+      {"no note", [&] {
+         goToMenu(*game);
+         fs::remove(keptNotePath(*game));
+       }, true, "Restored the map you were editing."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!history().lastFile.empty() && game->loop.mode == Mode::MapEdit) {
+      // every case starts from the author's file as saved
+      ASSERT_TRUE(saveLevelFile(*game, file));
+    }
+    c.before();
+    if (game->loop.mode == Mode::MapEdit) goToMenu(*game);
+    enterMapEditor(*game);
+    turns(1);
+    EXPECT_EQ(history().unsaved, toFlag(c.unsaved));
+    EXPECT_EQ(statusLine(), c.notice);
+    EXPECT_EQ(history().lastFile.empty(), std::string(c.notice).find("mine") == std::string::npos);
+    // The game's own files never stand in for the author's.
+    EXPECT_FALSE(fs::exists(dir / "user" / "levels" / "newmap.physm"));
+  }
 }
 
 // ---- the File menu ----
@@ -418,6 +468,47 @@ TEST_F(FileMenu, AFailedSaveSaysWhatFailedAndKeepsTheMark) {
   key("S", kCtrlHeld);
   EXPECT_TRUE(shown("msgbox"));
   EXPECT_TRUE(history().unsaved);
+}
+
+// Another program (or another copy of the game) changed the author's file after it was
+// opened: Ctrl+S asks before putting this map over it.
+TEST_F(FileMenu, CtrlSAsksBeforeOverwritingAFileChangedOnDisk) {
+  const fs::path file = dir / "user" / "shared.physm";
+  place(1, Kind::Spout, 0, 0);
+  place(2, Kind::LogicBox, 50, 50, 30, 10);
+  setOptions(game->level, 2, "*goal");
+  ASSERT_TRUE(saveLevelFile(*game, file));
+  loadLevel(*game, file);
+  modeMapEdit(*game);
+  gesture([&] { place(5, Kind::Solid, 100, 100); });
+  key("S", kCtrlHeld);
+  EXPECT_FALSE(shown("msgbox")) << "unchanged on disk: saved at once";
+  EXPECT_FALSE(history().unsaved);
+
+  const std::string theirs = "their version";
+  ASSERT_TRUE(writeFileAtomically(file, theirs));
+  gesture([&] { place(6, Kind::Solid, 200, 100); });
+  key("S", kCtrlHeld);
+  ASSERT_TRUE(shown("msgbox"));
+  EXPECT_NE(message().find("shared.physm was changed by another program"), std::string::npos) << message();
+  answer("cmdMsgNo");
+  EXPECT_EQ(*readFileBytes(file), theirs);
+  EXPECT_TRUE(history().unsaved);
+
+  key("S", kCtrlHeld);
+  ASSERT_TRUE(shown("msgbox"));
+  answer("cmdMsgYes");
+  EXPECT_NE(readFileBytes(file)->find(":solid:"), std::string::npos);
+  EXPECT_FALSE(history().unsaved);
+  // Our own write is no change by another program.
+  gesture([&] { place(7, Kind::Solid, 300, 100); });
+  key("S", kCtrlHeld);
+  EXPECT_FALSE(shown("msgbox"));
+  // Nor is a file deleted behind our back: it is simply written again.
+  fs::remove(file);
+  key("S", kCtrlHeld);
+  EXPECT_FALSE(shown("msgbox"));
+  EXPECT_TRUE(fs::exists(file));
 }
 
 TEST_F(FileMenu, SaveWarnsOfAMissingGoalBoxOrSpoutButSaves) {

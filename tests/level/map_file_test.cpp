@@ -236,7 +236,7 @@ TEST(MapFile, NewMapInTheEditorWritesAndLoadsTheTemplate) {
   auto game = makeGame(dir.path());
   game->loop.mode = Mode::MapEdit;
   game->level.info.amt[3] = 5;
-  newLevel(*game);
+  newMap(*game);
 
   const auto file = dir / "levels" / "newmap.physm";
   EXPECT_EQ(readFile(file), std::string(kNewMapTemplate) + "\r\n");
@@ -266,6 +266,18 @@ TEST(MapFile, NewMapInTheEditorWritesAndLoadsTheTemplate) {
   EXPECT_EQ(level.info.colors[2], rgb(0, 0, 255));
   EXPECT_EQ(level.info.amt[3], 0);
   EXPECT_EQ(level.info.timegoal, (std::array<int16_t, 3>{0, 0, 0}));
+}
+
+// Entering the map editor starts from the same template, but only New Map writes the file.
+TEST(MapFile, TheEditorsFreshMapIsTheTemplateAndWritesNothing) {
+  TempDir dir;
+  auto game = makeGame(dir.path());
+  game->loop.mode = Mode::MapEdit;
+  newLevel(*game);
+  EXPECT_EQ(game->level.platforms[1].kind, Kind::Button);
+  EXPECT_EQ(game->level.platforms[2].kind, Kind::LogicBox);
+  EXPECT_TRUE(game->editor.history.lastFile.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "levels" / "newmap.physm"));
 }
 
 TEST(MapFile, NewMapOutsideTheEditorIsASingleSpout) {

@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "../support/test_support.h"
+#include "editor/history.h"
+#include "editor/write_rules.h"
+#include "level/map_file.h"
+#include "level/level.h"
+#include "shell/level_commands.h"
+#include "sim/dots.h"
 #include "shell/fake_host.h"
 #include "shell/frame_loop.h"
 #include "shell/modes.h"
@@ -138,13 +145,21 @@ TEST_F(Screens, EveryEntryLeadsToItsModeAndScreens) {
       {{"cmdAlt2"}, Mode::UserMade, {"pagedlist"}, {"mainmenu", "browser"}, 1},
       {{"cmdMapEditor"}, Mode::MapEdit, {"menubar", "menubutton", "cmdSpeed", "cmdReset"}, {"mainmenu", "finalize"}, 1},
       {{"cmdAlt1"}, Mode::MapEdit, {"menubar"}, {"mainmenu"}, 1},
-      {{"cmdMapEditor", "mnuMode", "mnuGameEdit"}, Mode::GameEdit, {"finalize", "menubutton"}, {"menubar", "edit"}, 1},
-      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdFinalize"}, Mode::Game, {"edit"}, {"finalize", "cmdReset"}, 2},
-      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdFinalize", "cmdEdit"}, Mode::GameEdit, {"finalize"}, {"edit"}, 1},
-      {{"cmdMapEditor", "mnuMode", "mnuGame"}, Mode::Game, {"edit"}, {"menubar"}, 1},
-      // Leaving: the map editor returns to the menu, a level being played to the campaign.
+      // The map editor's three modes keep its menu bar; Edit returns to where the author
+      // tested from.
+      {{"cmdMapEditor", "mnuMode", "mnuGameEdit"}, Mode::GameEdit, {"finalize", "menubutton", "menubar"}, {"edit"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdFinalize"}, Mode::Game, {"edit", "menubar"}, {"finalize", "cmdReset"}, 2},
+      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdFinalize", "cmdEdit"}, Mode::GameEdit, {"finalize", "menubar"}, {"edit"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGame"}, Mode::Game, {"edit", "menubar"}, {"finalize"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGame", "cmdEdit"}, Mode::MapEdit, {"menubar", "cmdReset"}, {"edit", "finalize"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGame", "mnuMode", "mnuMapEdit"}, Mode::MapEdit, {"menubar"}, {"edit"}, 1},
+      // Leaving: the map editor, in any of its modes, returns to the menu; a level being
+      // played returns to the campaign.
       {{"cmdMapEditor", "cmdMenu"}, Mode::Menu, {"mainmenu"}, {"menubar", "menubutton"}, 1},
-      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdMenu"}, Mode::Challenges, {"taskmenu"}, {"mainmenu"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGameEdit", "cmdMenu"}, Mode::Menu, {"mainmenu"}, {"taskmenu", "menubar"}, 1},
+      {{"cmdMapEditor", "mnuMode", "mnuGame", "cmdMenu"}, Mode::Menu, {"mainmenu"}, {"taskmenu", "menubar"}, 1},
+      {{"cmdCampaign", "tile0", "cmdMenu"}, Mode::Challenges, {"taskmenu"}, {"mainmenu", "menubar"}, 1},
+      {{"cmdCampaign", "tile0", "cmdFinalize"}, Mode::Game, {"edit"}, {"menubar"}, 2},
       {{"cmdCampaign", "cmdTaskPrev"}, Mode::Menu, {"mainmenu"}, {"taskmenu"}, 1},
   };
   for (const Case& c : cases) {
@@ -171,6 +186,115 @@ TEST_F(Screens, ModeGameTwiceDoesNotResetAgain) {
   modeGame(*game);
   EXPECT_EQ(game->loop.playtime, frames);
   EXPECT_EQ(game->loop.playtimeMarked, kTrue);
+}
+
+// An author's loop: a map of the author's own, edited, tested in Game and in Game Edit and
+// brought back with Mode > Map Edit or Edit. The map comes back as it was: the same tables,
+// the file Ctrl+S writes, the undo history and the unsaved mark; the selection is cleared.
+TEST_F(Screens, ATestPlayReturnsToTheMapExactlyAsItWas) {
+  click("cmdMapEditor");
+  const auto file = dir / "user" / "levels" / "mine.physm";
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(FIZZ_SOURCE_DIR) / "tests" / "data" / "button_goal.physm", file);
+  ASSERT_TRUE(loadLevel(*game, file).ok);
+  modeMapEdit(*game);
+  // One edit: a block, made as a gesture, and selected.
+  beginGesture(*game);
+  const int r = createPlatform(*game, 100, 100, 40, 20);
+  endGesture(*game);
+  game->selection.selplatform = static_cast<int16_t>(r);
+  // The map as a reset leaves it, one frame on (the frame places the wires' anchors).
+  resetLevel(*game);
+  turns(1);
+  const std::string before = levelText(*game, authorWriteRules(false));
+  const size_t steps = undoSteps(*game);
+  ASSERT_EQ(steps, 1u);
+  ASSERT_TRUE(game->editor.history.unsaved);
+
+  struct Case {
+    const char* what;
+    std::vector<const char*> there;
+    int frames;  // of play: enough for the level's goal to fire, or not
+    std::vector<const char*> back;
+  } cases[] = {
+      {"Mode > Game, Mode > Map Edit", {"mnuMode", "mnuGame"}, 300, {"mnuMode", "mnuMapEdit"}},
+      {"Mode > Game, Edit", {"mnuMode", "mnuGame"}, 20, {"cmdEdit"}},
+      {"Mode > Game, the goal, Retry", {"mnuMode", "mnuGame"}, 300, {"lblTallyValue", "cmdRetry"}},
+      {"Mode > Game Edit, Finalize, Edit, Mode > Map Edit", {"mnuMode", "mnuGameEdit", "cmdFinalize"}, 5,
+       {"cmdEdit", "mnuMode", "mnuMapEdit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : c.there) click(name);
+    ASSERT_EQ(game->loop.mode, Mode::Game);
+    turns(c.frames);  // the dots fall, the button counts, the machines move
+    for (const char* name : c.back) {
+      if (std::string(name) == "cmdRetry") turns(400);  // the tally, hurried by the click before
+      click(name);
+    }
+    EXPECT_EQ(game->loop.mode, Mode::MapEdit);
+    EXPECT_TRUE(shown("menubar"));
+    EXPECT_EQ(levelText(*game, authorWriteRules(false)), before);
+    EXPECT_EQ(game->editor.history.lastFile, file);
+    EXPECT_TRUE(game->editor.history.unsaved);
+    EXPECT_EQ(undoSteps(*game), steps);
+    EXPECT_EQ(game->selection.selplatform, -1);
+  }
+  // Saved, then to the menu and back: the same file, not called unsaved, nothing else written.
+  key("S", kCtrlHeld);
+  EXPECT_FALSE(game->editor.history.unsaved);
+  click("cmdMenu");
+  EXPECT_EQ(game->loop.mode, Mode::Menu);
+  click("cmdMapEditor");
+  EXPECT_EQ(game->editor.history.lastFile, file);
+  EXPECT_FALSE(game->editor.history.unsaved);
+  EXPECT_FALSE(std::filesystem::exists(dir / "user" / "levels" / "newmap.physm"));
+}
+
+// Level Properties closes like every panel, and never outlives the level it edits.
+TEST_F(Screens, LevelPropertiesClosesOnEscapeAndWithTheLevel) {
+  click("cmdMapEditor");
+  const std::array<int16_t, 3> goals = game->level.info.timegoal;
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+    Mode mode;
+  } cases[] = {
+      {"Escape tapped", [&] { key("Escape"); }, Mode::MapEdit},
+      {"Escape held", [&] {
+         InputEvent e;
+         e.type = InputEvent::Type::KeyDown;
+         e.text = "Escape";
+         host->queued.push_back(e);
+         host->keys[static_cast<size_t>(Key::Escape)] = true;
+         turns(40);
+         host->keys[static_cast<size_t>(Key::Escape)] = false;
+         e.type = InputEvent::Type::KeyUp;
+         host->queued.push_back(e);
+         turns(1);
+       }, Mode::MapEdit},
+      {"the menu button", [&] { click("cmdMenu"); }, Mode::Menu},
+      {"goToMenu", [&] { goToMenu(*game); }, Mode::Menu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (game->loop.mode != Mode::MapEdit) click("cmdMapEditor");
+    click("mnuFile");
+    click("mnuLevelProperties");
+    ASSERT_TRUE(shown("frameLevel"));
+    // A goal typed but not applied.
+    click("txtTimeGold");
+    InputEvent t;
+    t.type = InputEvent::Type::Text;
+    t.text = "9";
+    host->queued.push_back(t);
+    turns(1);
+    ASSERT_NE(control(game->ui, id("txtTimeGold")).text.find('9'), std::string::npos);
+    c.close();
+    EXPECT_FALSE(shown("frameLevel"));
+    EXPECT_EQ(game->loop.mode, c.mode);
+    EXPECT_EQ(game->level.info.timegoal, goals) << "nothing applied";
+  }
 }
 
 TEST_F(Screens, LeavingTheMapEditorKeepsItsLevelForTheNextVisit) {
