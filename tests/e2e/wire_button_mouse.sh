@@ -39,7 +39,9 @@ awk -v dx="$dx" -v dy="$dy" '
   $1 ~ /^@/ && $2 == "move" && $3 ~ /^-?[0-9]+$/ { $3 += dx; $4 += dy }
   { print }' "$clicks" >"$xs_work/script"
 last=$(grep -oE '^@[0-9]+' "$xs_work/script" | tail -1 | tr -d @)
-"$sim" --boot --width "$XS_W" --height "$XS_H" --frames $((last + 20)) --input "$xs_work/script" \
+# (In folders of its own: its New Map copy and its save must not stand for the game's.)
+XDG_CONFIG_HOME=$xs_work/sim-config FIZZMARSH_USER_DIR=$xs_work/sim-user \
+  "$sim" --boot --width "$XS_W" --height "$XS_H" --frames $((last + 20)) --input "$xs_work/script" \
   --trace controls --every 1 --save "$xs_work/fizzsim.physm" >"$xs_work/controls.json" 2>"$xs_work/controls.err" ||
   xs_fail layout "fizzsim could not play the clicks at ${XS_W}x$XS_H: $(cat "$xs_work/controls.err")"
 echo "$xs_name: ${SECONDS}s the clicks played by fizzsim at ${XS_W}x$XS_H"
@@ -86,9 +88,11 @@ for text in open(sys.argv[1]):
         x, y = shown[before[-1]][x[1:]]
     print(kind, x, y)
 PY
+cp "$xs_work/actions" "$xs_out/actions.txt"
 
 # The game writes New Map's copy as the map editor opens: the sign that Map Editor answered.
 # The first action is that button; until it answers (the intro may still run), press again.
+[[ ! -e $saved ]] || xs_fail map-editor "$saved exists before the map editor opened"
 read -r kind mx my < <(head -1 "$xs_work/actions")
 [[ $kind == click ]] || xs_fail actions "the clicks do not begin with Map Editor"
 step=map-editor
