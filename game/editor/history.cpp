@@ -13,14 +13,13 @@
 #include "editor/editor_state.h"
 #include "editor/mouse.h"
 #include "editor/properties.h"
+#include "editor/wiring_guide.h"
 #include "level/map_file.h"
 #include "ui/dialogs.h"
 
 namespace fizz {
 
 namespace {
-
-bool isEditMode(Mode m) { return m == Mode::MapEdit || m == Mode::GameEdit; }
 
 HistoryTimeline* timelineFor(EditorContext& game, Mode m) {
   HistoryState& h = game.editor.history;
@@ -371,7 +370,11 @@ bool nudge(EditorContext& game, float dx, float dy) {
 
 // ---- the status line ----
 
-std::string statusText(const EditorContext& game) {
+// The pick tools and the wiring speak first (a port under the pointer, what the next click
+// does); otherwise the selection's place and size, and for a wire what it joins.
+std::string statusText(EditorContext& game) {
+  std::string wiring = wiringStatusText(game);
+  if (!wiring.empty()) return wiring;
   const Level& level = game.level;
   const SelectionState& sel = game.selection;
   if (sel.selplatform >= 0 && sel.selplatform < kPlatformRows && level.platforms[sel.selplatform].inuse) {
@@ -389,7 +392,10 @@ std::string statusText(const EditorContext& game) {
   if (sel.selwire >= 0 && sel.selwire < kWireRows && level.wires[sel.selwire].inuse && sel.selend >= 0 &&
       sel.selend < kWirePoints) {
     const Wire& w = level.wires[sel.selwire];
-    std::string line = "wire end   x ";
+    std::string line = wireJoinText(game, sel.selwire);
+    line += "   end ";
+    line += std::to_string(sel.selend);
+    line += "   x ";
     line += formatFloat(w.px[sel.selend]);
     line += "   y ";
     line += formatFloat(w.py[sel.selend]);
@@ -422,13 +428,16 @@ void showStatusLine(EditorContext& game, Host& host) {
   }
   if (!shown) return;
 
-  // Along the bottom edge right of the palette; above the palette when it leaves no room.
+  // Along the bottom edge right of the palette; above the palette when it leaves no room,
+  // or too little for the words of this moment (a pick tool's explanation is long).
+  c.caption = h.notice.empty() ? statusText(game) : h.notice;
   const PaletteState& pal = game.editor.palette;
   const int w = game.view.drawwidth, ht = game.view.drawheight;
   const int right = w - kVolumeIconsWidth;
   int x = pal.width > 0 ? pal.left + pal.width + 12 : pal.left;
   int y = ht - kStatusHeight - 2;
-  if (right - x < kStatusMinWidth) {
+  const int needed = std::max(kStatusMinWidth, game.render.window.textWidth(c.caption, c.textSize));
+  if (right - x < needed) {
     x = pal.left;
     y = (pal.height > 0 ? pal.top : ht - 110) - kStatusHeight - 4;
   }
@@ -437,7 +446,6 @@ void showStatusLine(EditorContext& game, Host& host) {
   place.y = y;
   c.w = std::max(kStatusMinWidth, right - x);
   c.h = kStatusHeight;
-  c.caption = h.notice.empty() ? statusText(game) : h.notice;
 }
 
 void autosave(EditorContext& game, Host& host) {

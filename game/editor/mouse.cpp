@@ -40,16 +40,6 @@ void sound(EditorContext& game, std::string_view name, int volume = kEditorVolum
   playSound(game, name, volume, false, -1);
 }
 
-// The first used point (0..19) of wire w closer than 8 to (mx, my) in x and y, -1 none.
-int wirePointNear(const EditorContext& game, int w, float mx, float my) {
-  const Wire& wire = game.level.wires[w];
-  for (int k = 0; k < kWirePoints; ++k) {
-    if (wire.px[k] == -1 && wire.py[k] == -1) continue;
-    if (std::fabs(wire.px[k] - mx) < kWirePointReach && std::fabs(wire.py[k] - my) < kWirePointReach) return k;
-  }
-  return -1;
-}
-
 // The draw order from the topmost object down, copied: a press may rebuild it.
 std::vector<int16_t> topmostFirst(const EditorContext& game) {
   const Level& level = game.level;
@@ -408,6 +398,15 @@ int smallestObjectUnder(EditorContext& game, float mx, float my) {
 }  // namespace
 
 float snap(float v) { return std::floor(v / 10.0f) * 10.0f; }
+
+int wirePointNear(const LevelContext& game, int w, float mx, float my) {
+  const Wire& wire = game.level.wires[w];
+  for (int k = 0; k < kWirePoints; ++k) {
+    if (wire.px[k] == -1 && wire.py[k] == -1) continue;
+    if (std::fabs(wire.px[k] - mx) < kWirePointReach && std::fabs(wire.py[k] - my) < kWirePointReach) return k;
+  }
+  return -1;
+}
 
 bool handleHit(const LevelContext& game, float mx, float my, int row, int handle) {
   if (row < 0 || row >= kPlatformRows) return false;

@@ -28,6 +28,9 @@ constexpr int kHandleLogicOutput = 6;
 // Positions, sizes and vectors the mouse sets snap down to a multiple of 10.
 float snap(float v);
 bool handleHit(const LevelContext& game, float mx, float my, int row, int handle);
+// The first used point (0..19) of wire w closer than 8 to level point (mx, my) in x and in
+// y, -1 none.
+int wirePointNear(const LevelContext& game, int w, float mx, float my);
 // The rows the mouse may edit: every in-use row in "mapedit", the player's in "gameedit".
 bool isEditable(const LevelContext& game, int row);
 bool isEditableWire(const LevelContext& game, int w);

@@ -44,8 +44,6 @@ ItemParts splitItem(std::string_view name) {
   return {parts[0], parts[1], parts[2], true};
 }
 
-bool isEditMode(Mode m) { return m == Mode::MapEdit || m == Mode::GameEdit; }
-
 // Where the cells of this drawing go: the item area's start, the cells per row, and the
 // first (top) row's corner.
 struct CellLayout {

@@ -24,6 +24,8 @@ std::string_view modeName(Mode m);
 std::optional<Mode> modeFromName(std::string_view name);
 // The modes in which a level is played or edited.
 constexpr bool isPlayMode(Mode m) { return m == Mode::Game || m == Mode::GameEdit || m == Mode::MapEdit; }
+// The modes in which the canvas takes edits: the map editor and play-edit.
+constexpr bool isEditMode(Mode m) { return m == Mode::MapEdit || m == Mode::GameEdit; }
 // The menu screens, which share the menu music.
 constexpr bool isMenuScreen(Mode m) { return m == Mode::Menu || m == Mode::Challenges || m == Mode::UserMade; }
 

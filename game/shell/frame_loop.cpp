@@ -14,6 +14,7 @@
 #include "editor/panel.h"
 #include "editor/properties.h"
 #include "editor/selection.h"
+#include "editor/wiring_guide.h"
 #include "game.h"
 #include "machines/behaviour.h"
 #include "machines/wire_logic.h"
@@ -206,7 +207,8 @@ void runObjects(Frame& f) {
       if (!(game.redraw.staticOn && isStaticLayerKind(p, false))) drawPlatform(game, i, false);
       if (p.kind == Kind::Conveyor) drawConveyorBelt(game, i);
     }
-    if (game.selection.wireMode) drawPortMarkers(game, i);
+    // Where an end may go, while the author wires (wiring_guide.h).
+    if (wiringShown(game)) drawPortMarkers(game, i);
   });
 }
 
@@ -389,6 +391,7 @@ void showFramesPerSecond(Game& game) {
 void drawOverlays(Frame& f) {
   if (!f.draw) return;
   Game& game = f.game;
+  drawWireEnds(game);
   drawHud(game);
   drawEditorOverlay(game);
   drawPanel(game);

@@ -12,6 +12,7 @@
 #   xs_click X Y / xs_drag X1 Y1 X2 Y2   window pixels, turned into screen pixels here
 #   xs_shot NAME                     a screenshot of the whole display kept as NAME.png
 #   xs_wait_changed STEP SHOT X Y W H SECONDS   until the window's box differs from SHOT's
+#   xs_differs_most SHOT X Y W H     most of the box differs from SHOT's (a panel came or went)
 #   xs_fail STEP WHY                 says which step failed, keeps the screen, exits 1
 #
 # The caller sets xs_out (screenshots), xs_work (a scratch folder) and xs_name (its name in
@@ -220,6 +221,17 @@ xs_differs() {
   changed=$(compare -metric AE -fuzz 10% "$then" "$now" null: 2>&1) || true
   changed=${changed%%.*}
   [[ $changed =~ ^[0-9]+$ ]] && ((changed * 50 > $4 * $5))
+}
+
+# xs_differs_most SHOT X Y W H: more than half of the box's pixels differ from SHOT's (a
+# panel came or went there, not a few dots passing).
+xs_differs_most() {
+  local geometry="${4}x${5}+$((XS_X + $2))+$((XS_Y + $3))" now="$xs_work/now.png" then="$xs_work/then.png" changed
+  import -window root -crop "$geometry" +repage "$now" 2>/dev/null || return 1
+  convert "$xs_out/$1.png" -crop "$geometry" +repage "$then" || return 1
+  changed=$(compare -metric AE -fuzz 10% "$then" "$now" null: 2>&1) || true
+  changed=${changed%%.*}
+  [[ $changed =~ ^[0-9]+$ ]] && ((changed * 2 > $4 * $5))
 }
 
 xs_wait_changed() {

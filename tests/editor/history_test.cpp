@@ -327,7 +327,7 @@ TEST_F(History, StatusLineShowsTheSelectionInTheEditModesOnly) {
   game->selection.selwire = 1;
   game->selection.selend = 1;
   turns(1);
-  EXPECT_EQ(statusLine(), "wire end   x 60   y 25");
+  EXPECT_EQ(statusLine(), "wire 1: both ends loose   end 1   x 60   y 25");
   modeGame(*game);
   turns(1);
   EXPECT_FALSE(shown("lblStatus"));
