@@ -614,7 +614,8 @@ void editorMouseMove(EditorContext& game, Host& host, int buttons, uint8_t modif
     if (k >= 0 && k < kWirePoints) {
       wire.px[k] = snap(mx);
       wire.py[k] = snap(my);
-      touchWire(game, sel.selwire);  // drawn over the static layer, like the selected object
+      // The selected wire is drawn over the static layer every frame: nothing to redraw there.
+      touchWire(game, sel.selwire);
     }
     pointer = PointerShape::Cross;
     finish();

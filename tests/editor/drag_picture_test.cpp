@@ -216,6 +216,27 @@ TEST_P(DragPicture, EveryFrameOfEveryDragInTheMapEditorIsAsIfDrawnAfresh) {
   step("block picked, press", [&] { down(bx, by); });
   step("block picked, release", [&] { up(bx, by); });
   for (int k = 0; k < 3; ++k) step("block nudged", [&] { key("Right"); });
+  deselect("nudged block");
+
+  // Made from the palette and shaped by the same drag: a block sized by its corner, a fan
+  // turned by its vector, a wire whose second end follows the mouse.
+  const struct {
+    const char* item;
+    int x, y;
+  } made[] = {{"solid", 900, 100}, {"fan", 900, 300}, {"wire", 1000, 250}};
+  const auto rowsInUse = [&] {
+    int n = 0;
+    for (const Platform& p : game->level.platforms) n += p.inuse != 0;
+    for (const Wire& w : game->level.wires) n += w.inuse != 0;
+    return n;
+  };
+  for (const auto& m : made) {
+    const int before = rowsInUse();
+    onBoth([&] { game->editor.createItem = m.item; });
+    dragThrough(std::string(m.item) + " made", path(m.x, m.y, 12, 8, 4));
+    EXPECT_EQ(rowsInUse(), before + 1) << m.item;
+    deselect(m.item);
+  }
 }
 
 TEST_P(DragPicture, ThePlayersObjectDraggedInPlayEditIsNeverBakedIn) {
