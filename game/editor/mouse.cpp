@@ -13,6 +13,7 @@
 #include "machines/motion.h"
 #include "machines/wire_logic.h"
 #include "render/platform_drawing.h"
+#include "render/static_layer.h"
 #include "sim/area_effects.h"
 #include "sim/collision_grid.h"
 #include "sim/dot_collision.h"
@@ -239,7 +240,7 @@ void pick(EditorContext& game, Host& host, float mx, float my) {
     const Platform& p = level.platforms[c];
     if (p.kind == Kind::LogicBox && hasOption(p, Option::PushButton) && c != old && c != game.machines.pushbutton) {
       pressPushButton(game, c);
-      if (game.redraw.staticOn) {
+      if (game.redraw.staticOn && staticLayerHolds(game, c)) {
         drawPlatform(game, c, true);
         publishStaticLayer(game);
       }
@@ -370,7 +371,8 @@ void dragSelected(EditorContext& game, Host& host, float mx, float my) {
       ed.soundOnce = kTrue;
     }
   }
-  if (p.x != x0 || p.y != y0 || p.w != w0 || p.h != h0) markRowRedraw(game, s);
+  // The selected object is drawn over the static layer every frame and never into it:
+  // nothing there needs redrawing when it moves.
 }
 
 bool wirePointCloseAndEditable(EditorContext& game, float mx, float my) {
@@ -611,8 +613,8 @@ void editorMouseMove(EditorContext& game, Host& host, int buttons, uint8_t modif
     if (k >= 0 && k < kWirePoints) {
       wire.px[k] = snap(mx);
       wire.py[k] = snap(my);
+      // The selected wire is drawn over the static layer every frame: nothing to redraw there.
       touchWire(game, sel.selwire);
-      markWireRedraw(game, sel.selwire);
     }
     pointer = PointerShape::Cross;
     finish();

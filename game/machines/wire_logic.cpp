@@ -306,6 +306,32 @@ bool updateWireEnd(MachineContext& game, int w, int e) {
 
 }  // namespace
 
+bool wireTiedToMover(const MachineContext& game, int w) {
+  if (w < 0 || w >= kWireRows) return false;
+  const Level& level = game.level;
+  const Wire& wire = level.wires[w];
+  for (int e = 0; e < 2; ++e) {
+    const int link = wire.ptlink[e];
+    if ((wire.px[e] == -1 && wire.py[e] == -1) || link < 0 || link >= kLinkWireEnd1 + kWireRows) continue;
+    switch (tieOf(link)) {
+      case Tie::Port:
+        if (link < kPlatformRows && movesWith(game, link)) return true;
+        break;
+      case Tie::SecondPort:
+        if (link - kLinkSecondPort < kPlatformRows && movesWith(game, link - kLinkSecondPort)) return true;
+        break;
+      case Tie::WireEnd0:
+      case Tie::WireEnd1: {
+        const int q = link - (tieOf(link) == Tie::WireEnd1 ? kLinkWireEnd1 : kLinkWireEnd0);
+        if (level.wires[q].inuse && (q == game.selection.selwire || hasSelectedEnd(level.wires[q]))) return true;
+        break;
+      }
+      case Tie::Nothing: break;
+    }
+  }
+  return false;
+}
+
 PortKind portKind(const MachineContext& game, int i) {
   if (i >= kLinkSecondPort) return PortKind::Output;
   if (i < 0) return PortKind::None;

@@ -26,6 +26,10 @@ PortKind portKind(const MachineContext& game, int i);
 void updateLogicBox(MachineContext& game, int i);
 // One frame of wire w's signal.
 void updateWire(MachineContext& game, int w);
+// Whether an end of wire w is tied to something that moves with the mouse or a carrier
+// (the selected object, a group member, a carried object, the selected wire or a group's
+// wire end): the wire moves with it, now, whatever the last wire pass saw.
+bool wireTiedToMover(const MachineContext& game, int w);
 
 // The mouse pressed / let go of push-button box i (routed here by the editor's mouse).
 void pressPushButton(MachineContext& game, int i);

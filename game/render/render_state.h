@@ -4,10 +4,12 @@
 // renderer sees it. What must be redrawn is marked below the renderer (level/redraw.h).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "base/config.h"
 #include "base/numeric.h"
 #include "base/random.h"
 #include "machines/machine_state.h"
@@ -23,6 +25,9 @@ struct RenderState {
   Surface window;                // what the player sees
   Surface background;            // the mode's backdrop tiles
   Surface staticlayer;           // background plus every unchanging object
+  std::bitset<kPlatformRows> staticRows;  // the objects the static layer's picture holds
+  std::bitset<kWireRows> staticWires;     // the wires it holds
+  int16_t staticRowsLast = -1, staticWiresLast = -1;  // the high-water marks it was built with
   float lastviewx = 0, lastviewy = 0;  // view position last drawn
   Flag backdropIsStatic = kFalse;      // the window clears to the static layer (else the background)
   Flag menuBarShown = kFalse;    // the map editor's menu bar is up (set by the shell's layout):

@@ -1,6 +1,9 @@
 #include "render/static_layer.h"
 
+#include <algorithm>
+
 #include "base/numeric.h"
+#include "machines/wire_logic.h"
 #include "render/render_state.h"
 #include "render/wire_drawing.h"
 #include "render/platform_drawing.h"
@@ -38,7 +41,43 @@ void sizeToDrawingArea(const RenderContext& game, Surface& s) {
 
 constexpr int kLogoWidth = 265, kLogoHeight = 100;
 
+// Whether the layer holds exactly what belongs in it: a changed selection, group or carrier
+// (however it changed) shows here, before anything is drawn over a stale picture.
+bool holdsWhatBelongs(const RenderContext& game) {
+  const RenderState& r = game.render;
+  const Level& level = game.level;
+  // Up to the higher of the high-water marks then and now: a row freed since is held no more.
+  const int lastRow = std::min<int>(kPlatformScanLast, std::max<int>(level.highestplatform, r.staticRowsLast));
+  for (int i = 0; i <= lastRow; ++i)
+    if (r.staticRows[static_cast<size_t>(i)] != belongsInStaticLayer(game, i)) return false;
+  const int lastWire = std::min<int>(kWireScanLast, std::max<int>(level.highestwire, r.staticWiresLast));
+  for (int w = 0; w <= lastWire; ++w)
+    if (r.staticWires[static_cast<size_t>(w)] != wireBelongsInStaticLayer(game, w)) return false;
+  return true;
+}
+
 }  // namespace
+
+bool belongsInStaticLayer(const RenderContext& game, int i) {
+  if (i < 0 || i > kPlatformScanLast) return false;
+  const Platform& p = game.level.platforms[i];
+  return p.inuse && i != game.selection.selplatform && !p.selected && !p.hasattached;
+}
+
+bool wireBelongsInStaticLayer(const RenderContext& game, int w) {
+  if (w < 0 || w > kWireScanLast) return false;
+  const Wire& wire = game.level.wires[w];
+  return wire.inuse && w != game.selection.selwire && !wire.ptflag[0] && !wire.ptflag[1] && !wire.dirty &&
+         !wireTiedToMover(game, w);
+}
+
+bool staticLayerHolds(const RenderContext& game, int i) {
+  return i >= 0 && i < kPlatformRows && game.render.staticRows[static_cast<size_t>(i)];
+}
+
+bool staticLayerHoldsWire(const RenderContext& game, int w) {
+  return w >= 0 && w < kWireRows && game.render.staticWires[static_cast<size_t>(w)];
+}
 
 void renderBackground(RenderContext& game) {
   RenderState& r = game.render;
@@ -68,21 +107,24 @@ void renderStaticLayer(RenderContext& game) {
   r.staticlayer.copyFrom(0, 0, r.background.width(), r.background.height(), r.background, 0, 0);
 
   const Level& level = game.level;
-  const auto drawnStatic = [&](const Platform& p, int i) {
-    return p.inuse && i != game.selection.selplatform && !p.selected && !p.hasattached;
-  };
+  r.staticRows.reset();
+  r.staticWires.reset();
+  r.staticRowsLast = level.highestplatform;
+  r.staticWiresLast = level.highestwire;
+  for (int i = 0; i <= level.highestplatform && i <= kPlatformScanLast; ++i)
+    r.staticRows[static_cast<size_t>(i)] = belongsInStaticLayer(game, i);
   if (!game.loop.levelcomplete)
     for (int i = 0; i <= level.highestplatform && i <= kPlatformScanLast; ++i)
-      if (drawnStatic(level.platforms[i], i)) drawShadow(game, i, true);
+      if (r.staticRows[static_cast<size_t>(i)]) drawShadow(game, i, true);
   for (int k = 0; k < level.drawcount; ++k) {
     const int i = level.draworder[k];
     if (i < 0) break;
-    if (drawnStatic(level.platforms[i], i)) drawPlatform(game, i, true);
+    if (staticLayerHolds(game, i)) drawPlatform(game, i, true);
   }
   for (int w = 0; w <= level.highestwire && w <= kWireScanLast; ++w) {
-    const Wire& wire = level.wires[w];
-    if (wire.inuse && w != game.selection.selwire && !wire.ptflag[0] && !wire.ptflag[1] && !wire.dirty)
-      drawWire(game, r.staticlayer, w);
+    if (!wireBelongsInStaticLayer(game, w)) continue;
+    r.staticWires[static_cast<size_t>(w)] = true;
+    drawWire(game, r.staticlayer, w);
   }
   // Everything is drawn afresh: the redraws marked so far are in the picture now.
   clearRedrawMarks(game.redraw);
@@ -92,16 +134,21 @@ void renderStaticLayer(RenderContext& game) {
 void applyRedrawMarks(RenderContext& game) {
   RedrawState& r = game.redraw;
   if (r.staticOn) {
-    for (const int16_t i : r.rows) drawPlatform(game, i, true);
-    for (const int16_t w : r.wires) drawWire(game, game.render.staticlayer, w);
+    // What the layer does not hold is drawn over it every frame: drawn into it, it would
+    // stay behind wherever it goes next.
+    for (const int16_t i : r.rows)
+      if (staticLayerHolds(game, i)) drawPlatform(game, i, true);
+    for (const int16_t w : r.wires)
+      if (staticLayerHoldsWire(game, w)) drawWire(game, game.render.staticlayer, w);
   }
   clearRedrawMarks(r);
 }
 
 void beginFrame(RenderContext& game) {
-  applyRedrawMarks(game);
   RenderState& r = game.render;
   RedrawState& redraw = game.redraw;
+  if (redraw.staticOn && !holdsWhatBelongs(game)) redraw.staticOn = kFalse;
+  applyRedrawMarks(game);
   const LevelInfo& info = game.level.info;
   if (r.background.width() != game.view.drawwidth || r.background.height() != game.view.drawheight) {
     renderBackground(game);

@@ -6,6 +6,7 @@
 #include "render/render_state.h"
 #include "machines/wire_logic.h"
 #include "render/sprites.h"
+#include "render/static_layer.h"
 #include "sim/area_effects.h"
 
 namespace fizz {
@@ -94,7 +95,8 @@ void drawWire(RenderContext& game, Surface& target, int w) {
   if (toStatic && (selected || hasSelectedEnd(wire))) return;
   const bool lit = wire.signal > 0;
   bool overlay = false;
-  if (!toStatic && !wire.dirty && w != kPalettePreviewRow && !selected && !hasSelectedEnd(wire) && game.redraw.staticOn) {
+  if (!toStatic && !wire.dirty && w != kPalettePreviewRow && !selected && !hasSelectedEnd(wire) && game.redraw.staticOn &&
+      staticLayerHoldsWire(game, w)) {
     if (!(wire.signal >= 2 && game.level.highestwire <= 100)) return;
     overlay = true;  // the static layer holds the rest of it
   }

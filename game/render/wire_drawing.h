@@ -8,8 +8,8 @@
 // wires: the flow would cost every frame).
 //
 // Where a wire goes: onto the static layer with the other unchanging objects; onto the
-// window when it moves (dirty), is selected, is the palette's preview, or while there is
-// no static layer. A lit wire over the static layer gets only its overlay each frame (the
+// window when it moves (dirty), is selected, is the palette's preview, is tied to what the
+// mouse or a carrier moves, or whenever the static layer does not hold it. A lit wire over the static layer gets only its overlay each frame (the
 // flow, the end dots and the segment).
 #pragma once
 

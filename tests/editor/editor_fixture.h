@@ -29,14 +29,17 @@ class EditorFixture : public ::testing::Test {
  protected:
   // A booted game on an empty map in "mapedit", paused (the world does not move under the
   // tests unless they ask), the view at the origin.
-  void SetUp() override {
-    game = makeGame(dir / "user");
+  void SetUp() override { boot(dir.path()); }
+
+  // Boots a game into game, host and store, with its user folder and settings in folder.
+  void boot(const std::filesystem::path& folder) {
+    game = makeGame(folder / "user");
     game->folders.app = FIZZ_ASSET_DIR;
     game->audio.logRequests = true;
     host = std::make_unique<FakeHost>();
     host->width = 1280;
     host->height = 800;
-    store = std::make_unique<SettingsStore>(dir / "settings.ini");
+    store = std::make_unique<SettingsStore>(folder / "settings.ini");
     startGame(*game, *host, *store, 7);
     enterLoop(*game, *host);
     turns(151);  // the intro

@@ -123,6 +123,34 @@ TEST_F(FrameComposition, AMarkedLogicBoxIsRedrawnAloneOntoTheStaticLayer) {
   EXPECT_TRUE(drawnAt(60, 45));
 }
 
+// What the mouse moves is never in the static layer, nor is a wire tied to it, however the
+// selection changed: no invalidation is asked for here, yet the next frame rebuilds.
+TEST_F(FrameComposition, TheLayerLetsGoOfTheSelectionAndTheWiresTiedToIt) {
+  game->loop.mode = Mode::MapEdit;  // where objects are selected
+  test::place(*game, 0, Kind::Solid, 40, 40, 30, 30);
+  test::place(*game, 1, Kind::Button, 120, 40, 30, 20);
+  Wire& wire = test::placeWire(*game, 0, 60, 120, 130, 120);
+  wire.ptlink[1] = 1;  // tied to the button
+  buildDrawOrder(game->level);
+  frame();
+  ASSERT_TRUE(staticHas(50, 50));
+  ASSERT_TRUE(staticHas(95, 120));
+
+  game->selection.selplatform = 0;
+  frame();
+  EXPECT_FALSE(staticHas(50, 50));
+  EXPECT_TRUE(staticHas(95, 120));  // the wire is tied to the button, not to the block
+  game->level.platforms[0].x = 60;  // dragged: nothing is left where it was
+  frame();
+  EXPECT_FALSE(staticHas(45, 50));
+
+  game->selection.selplatform = 1;
+  frame();
+  EXPECT_TRUE(staticHas(75, 50));  // the block is let go at its new place
+  EXPECT_FALSE(staticHas(95, 120));
+  EXPECT_TRUE(drawnAt(95, 120));  // the wire is drawn over the layer instead
+}
+
 TEST(Background, TileAndLogoFollowTheMode) {
   auto game = test::renderGame(400, 300);
   Sprites& sp = game->render.sprites;

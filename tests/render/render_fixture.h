@@ -46,6 +46,26 @@ inline Platform& place(Game& game, int i, Kind k, float x, float y, float w, flo
   return scenes::placeRow(game, i, k, x, y, w, h);
 }
 
+// Puts wire w from (x0, y0) to (x1, y1) with its ends' links (-1 free).
+inline Wire& placeWire(Game& game, int w, float x0, float y0, float x1, float y1, int link0 = -1, int link1 = -1) {
+  Wire& wire = game.level.wires[w];
+  wire = Wire{};
+  wire.inuse = kTrue;
+  for (int j = 0; j < kWirePointSlots; ++j) {
+    wire.px[j] = wire.py[j] = -1;
+    wire.ptlink[j] = kLinkNone;
+  }
+  wire.px[0] = x0;
+  wire.py[0] = y0;
+  wire.px[1] = x1;
+  wire.py[1] = y1;
+  wire.ptlink[0] = static_cast<int16_t>(link0);
+  wire.ptlink[1] = static_cast<int16_t>(link1);
+  wire.lastpoint = 1;
+  if (w > game.level.highestwire) game.level.highestwire = static_cast<int16_t>(w);
+  return wire;
+}
+
 // Colours of the synthetic tile set's regions.
 constexpr Rgb kFillColour = rgb(10, 20, 30);
 constexpr Rgb kTopColour = rgb(200, 0, 0), kBottomColour = rgb(0, 200, 0);

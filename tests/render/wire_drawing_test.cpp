@@ -9,24 +9,7 @@
 namespace fizz {
 namespace {
 
-Wire& placeWire(Game& game, int w, float x0, float y0, float x1, float y1, int link0 = -1, int link1 = -1) {
-  Wire& wire = game.level.wires[w];
-  wire = Wire{};
-  wire.inuse = kTrue;
-  for (int j = 0; j < kWirePointSlots; ++j) {
-    wire.px[j] = wire.py[j] = -1;
-    wire.ptlink[j] = kLinkNone;
-  }
-  wire.px[0] = x0;
-  wire.py[0] = y0;
-  wire.px[1] = x1;
-  wire.py[1] = y1;
-  wire.ptlink[0] = static_cast<int16_t>(link0);
-  wire.ptlink[1] = static_cast<int16_t>(link1);
-  wire.lastpoint = 1;
-  if (w > game.level.highestwire) game.level.highestwire = static_cast<int16_t>(w);
-  return wire;
-}
+using test::placeWire;
 
 TEST(PortAnchor, GridAnchorUnlessTheEndLiesOverTheObject) {
   auto game = test::renderGame();
@@ -81,6 +64,8 @@ class WireDrawing : public ::testing::Test {
 TEST_F(WireDrawing, WhenAWireIsDrawnOnTheWindow) {
   Wire& wire = placeWire(*game, 0, 20, 80, 180, 80);
   game->redraw.staticOn = kTrue;
+  EXPECT_GT(drawnOnWindow(0), 0);  // a wire the static layer does not hold (yet)
+  game->render.staticWires.set(0);
   EXPECT_EQ(drawnOnWindow(0), 0);  // unlit and still: the static layer has it
   wire.dirty = kTrue;
   EXPECT_GT(drawnOnWindow(0), 0);
