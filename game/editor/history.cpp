@@ -436,7 +436,9 @@ void showStatusLine(EditorContext& game, Host& host) {
   place.y = y;
   c.w = std::max(kStatusMinWidth, right - x);
   c.h = kStatusHeight;
-  c.caption = h.notice.empty() ? statusText(game) : h.notice;
+  // An upload under way holds the line until its answer comes.
+  const std::string& progress = game.editor.entry.uploadProgress;
+  c.caption = !progress.empty() ? progress : h.notice.empty() ? statusText(game) : h.notice;
 }
 
 void autosave(EditorContext& game, Host& host) {
