@@ -177,12 +177,7 @@ TEST_F(UploadTest, EveryOtherOutcomeSaysWhatHappenedAndLeavesTheMapAlone) {
 }
 
 TEST_F(UploadTest, WithoutAServerThePageIsOfferedAndTheWindowStepsAsideOnlyForABrowser) {
-  int port = 0;
-  {
-    SilentServer gone;  // a port that was just free: nobody listens there now
-    port = std::stoi(gone.base().substr(17));
-  }
-  game->online.server = "http://127.0.0.1:" + std::to_string(port) + "/";
+  game->online.server = "http://127.0.0.1:9/";  // nobody listens there
   const std::string page = game->online.server + kPage;
 
   pressUpload();
