@@ -214,7 +214,8 @@ void LevelServer::routes() {
     }
     const UploadAnswer answer = acceptUpload(storage_, checker_, form, todayUtc());
     res.status = answer.status;
-    res.set_content(answer.page, kHtml);
+    if (wantsPlainAnswer(req.get_header_value("Accept"))) res.set_content(answer.line, kText);
+    else res.set_content(answer.page, kHtml);
   });
 
   h.Get(kAbsolute + R"(/fizzlevels/([^/]+))", [this](const Request& req, Response& res) {
@@ -238,7 +239,9 @@ void LevelServer::routes() {
   // Every refusal has a body (and so a Content-Length); an upload too large gets a page.
   h.set_error_handler(httplib::Server::HandlerWithResponse([](const Request& req, Response& res) {
     if (res.status == 413 && endsWith(plainPath(req.path), "/fizzup/upload.html")) {
-      res.set_content(tooLargePage(), kHtml);
+      const UploadAnswer answer = tooLargeAnswer();
+      if (wantsPlainAnswer(req.get_header_value("Accept"))) res.set_content(answer.line, kText);
+      else res.set_content(answer.page, kHtml);
     } else if (res.body.empty()) {
       std::string text = "Error ";
       text += std::to_string(res.status);

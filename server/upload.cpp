@@ -3,6 +3,7 @@
 #include "editor/properties.h"
 #include "game.h"
 #include "level/map_file.h"
+#include "base/text.h"
 #include "listings.h"
 
 namespace fizz::server {
@@ -36,11 +37,18 @@ std::string page(std::string_view title, std::string_view body) {
   return out;
 }
 
+// One line whatever the reason holds: a reason may quote what the level file holds.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+  return out;
+}
+
 UploadAnswer refused(int status, std::string_view why) {
   std::string body = "<p class=\"refused\">The level was not stored: ";
   body += htmlEscape(why);
   body += "</p>\n<p><a href=\"upload.html\">Back to the upload form</a></p>";
-  return {status, page("Upload refused", body)};
+  return {status, page("Upload refused", body), "refused " + oneLine(why) + "\n"};
 }
 
 }  // namespace
@@ -101,7 +109,12 @@ std::string uploadFormPage() {
   return page("Upload a level", body);
 }
 
-std::string tooLargePage() { return refused(413, "the level file is larger than 2 MiB").page; }
+UploadAnswer tooLargeAnswer() { return refused(413, "the level file is larger than 2 MiB"); }
+
+bool wantsPlainAnswer(std::string_view accept) {
+  const std::string types = toLower(accept);
+  return types.find("text/plain") != std::string::npos && types.find("text/html") == std::string::npos;
+}
 
 UploadAnswer acceptUpload(Storage& storage, LevelChecker& checker, const UploadForm& form, const std::string& date) {
   if (const std::string refusal = uploadRefusal(form.title, form.author); !refusal.empty()) return refused(400, refusal);
@@ -123,7 +136,7 @@ UploadAnswer acceptUpload(Storage& storage, LevelChecker& checker, const UploadF
   body += " is in the catalogue as level number ";
   body += std::to_string(added.id);
   body += ".</p>\n<p><a href=\"upload.html\">Upload another level</a></p>";
-  return {200, page("Level uploaded", body)};
+  return {200, page("Level uploaded", body), "stored " + std::to_string(added.id) + "\n"};
 }
 
 }  // namespace fizz::server

@@ -3,6 +3,9 @@
 // game's own rules (uploadRefusal, its messages shown as they are), the difficulty a whole
 // number 1..10, a level file of at most kMaxLevelBytes that the game's reader loads whole
 // (no row skipped), and a name no other level has. Every echoed text is HTML-escaped.
+//
+// A browser gets an HTML page; a client that asks for text/plain (the game) gets one line,
+// "stored <id>" or "refused <reason>", with the same status.
 #pragma once
 
 #include <memory>
@@ -46,13 +49,16 @@ struct UploadForm {
 struct UploadAnswer {
   int status = 200;   // 200 stored; 4xx refused; 503 when the catalogue is full
   std::string page;   // the HTML answer
+  std::string line;   // the plain answer: "stored <id>" or "refused <reason>", and a line break
 };
 
 // The empty form.
 std::string uploadFormPage();
 // Checks and stores one upload; date is the upload day, "YYYY-MM-DD".
 UploadAnswer acceptUpload(Storage& storage, LevelChecker& checker, const UploadForm& form, const std::string& date);
-// The answer page for a body larger than kMaxUploadBody.
-std::string tooLargePage();
+// The answer for a body larger than kMaxUploadBody.
+UploadAnswer tooLargeAnswer();
+// The request asks for the plain answer: its Accept header names text/plain and not text/html.
+bool wantsPlainAnswer(std::string_view accept);
 
 }  // namespace fizz::server

@@ -430,7 +430,9 @@ void showStatusLine(EditorContext& game, Host& host) {
 
   // Along the bottom edge right of the palette; above the palette when it leaves no room,
   // or too little for the words of this moment (a pick tool's explanation is long).
-  c.caption = h.notice.empty() ? statusText(game) : h.notice;
+  // An upload under way holds the line until its answer comes.
+  const std::string& progress = game.editor.entry.uploadProgress;
+  c.caption = !progress.empty() ? progress : h.notice.empty() ? statusText(game) : h.notice;
   const PaletteState& pal = game.editor.palette;
   const int w = game.view.drawwidth, ht = game.view.drawheight;
   const int right = w - kVolumeIconsWidth;

@@ -227,17 +227,19 @@ void buildLevelPanel(EditorContext& game, Host& host) {
 
   p.apply = addControl(ui, panel, ControlKind::Button, "cmdLApply", 140, 430, 110, 32, "Apply");
   control(ui, p.apply).onClick = [&game, &host] { applyLevelProperties(game, host); };
-  // Upload checks the title and author, then hands the server's upload page to the
-  // browser; the author picks the map file there.
+  // Upload checks the title and author, then sends the level in the tables to the level
+  // server (the shell's part); one upload at a time.
   p.upload = addControl(ui, panel, ControlKind::Button, "cmdUpload", 270, 430, 110, 32, "Upload");
   control(ui, p.upload).onClick = [&game] {
-    const PropertiesControls& pc = game.editor.entry.props;
-    const std::string refusal = uploadRefusal(control(game.ui, pc.title).text, control(game.ui, pc.author).text);
+    const EntryState& e = game.editor.entry;
+    const std::string title = control(game.ui, e.props.title).text;
+    const std::string author = control(game.ui, e.props.author).text;
+    const std::string refusal = uploadRefusal(title, author);
     if (!refusal.empty()) {
       showMessage(game, refusal);
       return;
     }
-    if (game.editor.entry.openUploadPage) game.editor.entry.openUploadPage();
+    if (e.uploadProgress.empty() && e.uploadLevel) e.uploadLevel(title, author);
   };
 }
 
@@ -532,7 +534,7 @@ void openLevelProperties(EditorContext& game, Host&) {
     setText(ui, id, std::to_string(goalTriple(info, k)[static_cast<size_t>(k % 3)]));
     setColour(game, id, kAccepted);
   }
-  showPanelMessage(game, "");
+  showPanelMessage(game, entry.uploadProgress);
   Control& panel = control(ui, entry.frameLevel);
   panel.x = kPanelLeft;
   panel.y = kPanelTop;
@@ -576,6 +578,16 @@ bool levelPropertiesOpen(const EditorContext& game) {
 void closeLevelProperties(EditorContext& game) {
   showPanelMessage(game, "");
   setVisible(game.ui, game.editor.entry.frameLevel, false);
+}
+
+void showUploadProgress(EditorContext& game, std::string line) {
+  EntryState& entry = game.editor.entry;
+  const int message = entry.props.message;
+  // The panel's message is the progress's only while it shows it (Apply may have put its own there).
+  if (message != kNoControl && (!line.empty() || control(game.ui, message).caption == entry.uploadProgress))
+    showPanelMessage(game, line);
+  if (entry.props.upload != kNoControl) control(game.ui, entry.props.upload).enabled = line.empty();
+  entry.uploadProgress = std::move(line);
 }
 
 WriteRules authorWriteRules(bool snapshot) { return WriteRules{snapshot, cleanCaption, cleanLevelText}; }

@@ -61,9 +61,13 @@ struct EntryState {
   int16_t speedKeyRest = 0;      // frames left in which the frame loop ignores the speed
                                  // keys (set by a commit; counted down by readKeys)
   PropertiesControls props;
-  // Opens the level server's upload page once the title and author passed the upload
-  // checks (the shell knows the server; nothing is opened when it is not set).
-  std::function<void()> openUploadPage;
+  // Sends the level to the level server once the title and author passed the upload
+  // checks (the shell knows the server and the level's writer; nothing is sent when it is
+  // not set).
+  std::function<void(const std::string& title, const std::string& author)> uploadLevel;
+  // The line that says an upload is under way ("" when none is): the status line and the
+  // panel's message show it, and the Upload button rests while it is set.
+  std::string uploadProgress;
 };
 
 // Makes the numeric entry box and the Level Properties panel (hidden).
@@ -115,6 +119,8 @@ std::string cleanLevelText(std::string_view text);
 // Why an upload with this title and author is refused, the first of the six checks in
 // order; "" when both pass. The level server checks its uploads by the same rules.
 std::string uploadRefusal(std::string_view title, std::string_view author);
+// Shows line as the upload's progress, or ends it with "".
+void showUploadProgress(EditorContext& game, std::string line);
 std::string cleanCaption(std::string_view text);
 
 }  // namespace fizz

@@ -29,12 +29,15 @@ using Millis = std::chrono::milliseconds;
 constexpr int kSliceMs = 50;
 constexpr size_t kChunk = 8192;
 
-HttpResult failure(std::string why, int status = 0) {
+HttpResult failure(std::string why, int status = 0, HttpFault fault = HttpFault::BadAnswer) {
   HttpResult r;
   r.status = status;
   r.error = std::move(why);
+  r.fault = fault;
   return r;
 }
+
+HttpResult unreachable(std::string why, const std::atomic<bool>* cancel);
 
 int msLeft(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now()).count();
@@ -188,6 +191,11 @@ int statusOf(std::string_view headers) {
   return code;
 }
 
+HttpResult unreachable(std::string why, const std::atomic<bool>* cancel) {
+  return failure(cancelled(cancel) ? "cancelled" : std::move(why), 0,
+                 cancelled(cancel) ? HttpFault::Cancelled : HttpFault::Unreachable);
+}
+
 }  // namespace
 
 std::optional<HttpUrl> parseUrl(std::string_view url) {
@@ -213,48 +221,77 @@ std::optional<HttpUrl> parseUrl(std::string_view url) {
 }
 
 std::string requestText(std::string_view url, const HttpUrl& parsed) {
-  std::string r = "GET ";
-  r += url;
+  HttpRequest get;
+  get.url = std::string(url);
+  return requestText(get, parsed);
+}
+
+std::string requestText(const HttpRequest& request, const HttpUrl& parsed) {
+  std::string r = request.method;
+  r += ' ';
+  r += request.url;
   r += " HTTP/1.0\r\nHost: ";
   r += parsed.hostHeader;
-  r += "\r\n\r\n";
+  r += "\r\n";
+  if (!request.accept.empty()) r += "Accept: " + request.accept + "\r\n";
+  if (request.method != "GET") {
+    if (!request.contentType.empty()) r += "Content-Type: " + request.contentType + "\r\n";
+    r += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
+  }
+  r += "\r\n";
+  r += request.body;
   return r;
 }
 
 HttpResult httpFetch(std::string_view url, const HttpLimits& limits, const std::atomic<bool>* cancel) {
+  HttpRequest get;
+  get.url = std::string(url);
+  return httpSend(get, limits, cancel);
+}
+
+HttpResult httpSend(const HttpRequest& req, const HttpLimits& limits, const std::atomic<bool>* cancel) {
+  const std::string_view url = req.url;
   const auto parsed = parseUrl(url);
-  if (!parsed) return failure("not an address: " + std::string(url));
-  // A request or a header line broken by the URL would be another request.
-  if (url.find_first_of("\r\n") != std::string_view::npos) return failure("a line break in the address");
+  if (!parsed) return failure("not an address: " + std::string(url), 0, HttpFault::Unreachable);
+  // A request or a header line broken by the URL (or by a header the caller made) would be
+  // another request.
+  for (const std::string_view line : {url, std::string_view(req.method), std::string_view(req.contentType),
+                                      std::string_view(req.accept)})
+    if (line.find_first_of("\r\n") != std::string_view::npos)
+      return failure("a line break in the request's first lines", 0, HttpFault::Unreachable);
   const Clock::time_point start = Clock::now();
   const Clock::time_point end = start + Millis(limits.totalMs);
   const Clock::time_point connectBy = std::min(end, start + Millis(limits.connectMs));
 
   std::string error;
   const auto addresses = resolve(*parsed, connectBy, cancel, error);
-  if (addresses.empty()) return failure(error);
+  if (addresses.empty()) return unreachable(error, cancel);
   Socket sock;
-  if (!connectTo(sock, addresses, connectBy, cancel, error)) return failure(error);
+  if (!connectTo(sock, addresses, connectBy, cancel, error)) return unreachable(error, cancel);
 
-  const std::string request = requestText(url, *parsed);
+  const std::string request = requestText(req, *parsed);
   size_t sent = 0;
   while (sent < request.size()) {
     const Clock::time_point idleBy = std::min(end, Clock::now() + Millis(limits.idleMs));
-    if (waitFor(sock.fd, POLLOUT, idleBy, cancel) <= 0) return failure("the request could not be sent");
+    const int ready = waitFor(sock.fd, POLLOUT, idleBy, cancel);
+    if (ready == 0 && cancelled(cancel)) return failure("cancelled", 0, HttpFault::Cancelled);
+    if (ready == 0) return failure("the server took no more of the request", 0, HttpFault::TimedOut);
+    if (ready < 0) return failure("the request could not be sent");
     const ssize_t n = ::send(sock.fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (n <= 0) return failure("the request could not be sent");
     sent += static_cast<size_t>(n);
   }
 
-  HttpAnswerReader answer(limits);
+  HttpAnswerReader answer(limits, req.anyStatus);
   char chunk[kChunk];
   while (!answer.complete()) {
     const Clock::time_point idleBy = std::min(end, Clock::now() + Millis(limits.idleMs));
     const int ready = waitFor(sock.fd, POLLIN, idleBy, cancel);
     if (ready == 0) {
-      if (cancelled(cancel)) return failure("cancelled", answer.status());
-      return failure(Clock::now() >= end ? "the answer took too long" : "the server fell silent", answer.status());
+      if (cancelled(cancel)) return failure("cancelled", answer.status(), HttpFault::Cancelled);
+      return failure(Clock::now() >= end ? "the answer took too long" : "the server fell silent", answer.status(),
+                     HttpFault::TimedOut);
     }
     if (ready < 0) return failure("the connection failed", answer.status());
     const ssize_t n = ::recv(sock.fd, chunk, sizeof chunk, 0);
@@ -277,7 +314,9 @@ std::optional<HttpResult> HttpAnswerReader::feed(std::string_view bytes) {
     if (blank + 4 > limits_.maxHeader) return failure("the header block is too long");
     const std::string_view headers = std::string_view(head_).substr(0, blank);
     status_ = statusOf(headers);
-    if (status_ < 200 || status_ > 299) return failure("the server answered " + std::to_string(status_), status_);
+    if (status_ == 0) return failure("the answer has no HTTP status line");
+    const bool counted = anyStatus_ ? status_ >= 100 && status_ <= 599 : status_ >= 200 && status_ <= 299;
+    if (!counted) return failure("the server answered " + std::to_string(status_), status_);
     length_ = contentLength(headers);
     if (length_ && *length_ > limits_.maxBody) return failure("the answer is too large", status_);
     body_ = head_.substr(blank + 4);
@@ -344,6 +383,12 @@ HttpRequests::~HttpRequests() {
 }
 
 bool HttpRequests::start(std::string url, HttpLimits limits) {
+  HttpRequest get;
+  get.url = std::move(url);
+  return start(std::move(get), limits);
+}
+
+bool HttpRequests::start(HttpRequest request, HttpLimits limits) {
   Shared& s = *shared_;
   {
     std::lock_guard<std::mutex> lock(s.m);
@@ -352,8 +397,8 @@ bool HttpRequests::start(std::string url, HttpLimits limits) {
     s.result.reset();
   }
   if (s.worker.joinable()) s.worker.join();  // the last one has finished
-  s.worker = std::thread([&s, url = std::move(url), limits] {
-    HttpResult r = httpFetch(url, limits, &s.cancel);
+  s.worker = std::thread([&s, request = std::move(request), limits] {
+    HttpResult r = httpSend(request, limits, &s.cancel);
     std::lock_guard<std::mutex> lock(s.m);
     s.result = std::move(r);
     s.running = false;

@@ -1,8 +1,8 @@
-// The game's HTTP client: one GET request per call on a TCP socket of its own, the whole
+// The game's HTTP client: one request per call on a TCP socket of its own, the whole
 // answer read, the header block cut off, the body returned.
 //
-// The request is "GET <the whole URL> HTTP/1.0" with a Host line; a port in the URL is
-// honoured (80 otherwise). Every wait is bounded and waits in poll(), on the monotonic
+// The request is "GET <the whole URL> HTTP/1.0" with a Host line (or a POST with its body,
+// its type and length, for the upload); a port in the URL is honoured (80 otherwise). Every wait is bounded and waits in poll(), on the monotonic
 // clock: the connection within `connectMs`, never more than `idleMs` without a byte, the
 // whole answer within `totalMs`. Only a whole answer counts: a status outside 2xx, a header
 // block past `maxHeader` bytes, a body past `maxBody` bytes or shorter than its
@@ -32,6 +32,18 @@ struct HttpLimits {
   size_t maxBody = 8 * 1024 * 1024;
 };
 
+// One request: a GET of url, or a POST of body when method says so.
+struct HttpRequest {
+  std::string url;
+  std::string method = "GET";
+  std::string contentType;  // the body's type (POST)
+  std::string body;
+  std::string accept;       // the Accept line's value, "" for none
+  // An answer of any status counts when it is whole, its body kept: the caller reads the
+  // status (an upload's refusal says why in a 4xx answer).
+  bool anyStatus = false;
+};
+
 struct HttpUrl {
   std::string host;       // a name or a dotted IPv4 literal
   uint16_t port = 80;
@@ -42,12 +54,26 @@ struct HttpUrl {
 std::optional<HttpUrl> parseUrl(std::string_view url);
 // The request's bytes: "GET <url> HTTP/1.0", the Host line and the blank line.
 std::string requestText(std::string_view url, const HttpUrl& parsed);
+// The same for any request: the method's line, the Host line, Accept, Content-Type and
+// Content-Length when there is a body, the blank line, the body.
+std::string requestText(const HttpRequest& request, const HttpUrl& parsed);
+
+// Why a request failed, as a person is told: no server there, a server that went quiet, or
+// an answer that was no whole answer.
+enum class HttpFault : uint8_t {
+  None,
+  Unreachable,  // no address, no connection
+  TimedOut,     // connected, but the answer did not come whole within the limits
+  BadAnswer,    // sending failed, or the answer was broken, too large or (GET) not 2xx
+  Cancelled,
+};
 
 struct HttpResult {
   bool ok = false;
   int status = 0;         // the status code, 0 when no status line arrived
-  std::string body;       // the body of a whole 2xx answer, else ""
+  std::string body;       // the body of a whole 2xx answer (any status with anyStatus), else ""
   std::string error;      // why not, for logs and tests
+  HttpFault fault = HttpFault::None;
 };
 
 // An answer's bytes as they arrive, judged block by block: whether they can still make a
@@ -55,7 +81,8 @@ struct HttpResult {
 // receive brings; nothing here touches a socket, so any bytes at all can be fed to it.
 class HttpAnswerReader {
  public:
-  explicit HttpAnswerReader(const HttpLimits& limits = {}) : limits_(limits) {}
+  explicit HttpAnswerReader(const HttpLimits& limits = {}, bool anyStatus = false)
+      : limits_(limits), anyStatus_(anyStatus) {}
   // Takes the next bytes; a failure ends the answer (nothing more is fed after one).
   std::optional<HttpResult> feed(std::string_view bytes);
   // The header block has ended and the body holds every byte its Content-Length promised:
@@ -68,6 +95,7 @@ class HttpAnswerReader {
 
  private:
   HttpLimits limits_;
+  bool anyStatus_ = false;
   std::string head_;              // the header block as it comes
   std::string body_;
   bool inBody_ = false;
@@ -79,6 +107,8 @@ class HttpAnswerReader {
 HttpResult parseHttpResponse(std::string_view bytes, const HttpLimits& limits = {});
 
 // One request, on the calling thread. `cancel`, when given and set, ends it early.
+HttpResult httpSend(const HttpRequest& request, const HttpLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
+// A GET of url.
 HttpResult httpFetch(std::string_view url, const HttpLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
 // The body, or "" when anything failed.
 std::string httpGet(std::string_view url, const HttpLimits& limits = {});
@@ -101,6 +131,8 @@ class HttpRequests {
   HttpRequests& operator=(const HttpRequests&) = delete;
 
   // Starts a request; false (and nothing starts) while another is in flight.
+  bool start(HttpRequest request, HttpLimits limits = {});
+  // Starts a GET of url.
   bool start(std::string url, HttpLimits limits = {});
   // A request is in flight.
   bool busy() const;

@@ -111,6 +111,17 @@ struct BrowserState {
   std::string pendingSuffix;       // the paged list's suffix between its two requests
 };
 
+// The level upload in flight (online/upload.h): its own request, apart from the line the
+// catalogue and the news share, so an author never waits behind them.
+struct UploadState {
+  std::unique_ptr<HttpRequests> request = std::make_unique<HttpRequests>();
+  // The server reads and checks the whole map before it answers, on a line that may be
+  // slow: a longer silence is allowed than for the small answers (tests shorten them).
+  HttpLimits limits{5000, 20000, 120000};
+  bool running = false;
+  std::string title;  // the level's title, for the progress line and the answer
+};
+
 struct OnlineState {
   std::string onlinelevel;         // the player level being played: the catalogue id as text or the
                                    // paged list's file; "" (or "-1") = none; cleared by every map load
@@ -131,6 +142,7 @@ struct OnlineState {
 
   BrowserState browser;
   BrowserControls bc;
+  UploadState upload;
 
   // What the player-level screens ask of the shell, which owns modes, loading, the
   // records and the settings store (set by the shell).

@@ -31,7 +31,8 @@ class FakeHost : public Host {
   std::string clipboard;
   PointerShape pointer = PointerShape::Arrow;
   int framesPresented = 0;
-  std::vector<std::string> opened;                  // addresses handed to the browser
+  std::vector<std::string> opened;                  // addresses a browser took
+  bool browser = true;                              // a browser takes the web addresses handed to it
   std::vector<std::vector<std::string>> started;    // programs started, each with its args
   bool ended = false;
   RecordingSoundDevice sounds;     // plays nothing, remembers everything
@@ -75,7 +76,7 @@ class FakeHost : public Host {
   void present(const Surface&) override { ++framesPresented; }
 
   bool openAddress(std::string_view url) override {
-    if (!isWebAddress(url)) return false;
+    if (!browser || !isWebAddress(url)) return false;
     opened.emplace_back(url);
     return true;
   }

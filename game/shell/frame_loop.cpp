@@ -493,6 +493,7 @@ int loopTurn(Game& game, Host& host) {
   loop.modalWasOpen = toFlag(modal);
   runCompletionTimer(game, now);
   pollOnline(game);
+  pollLevelUpload(game);
   runBrowser(game, now);
   if (tickDistance(now, loop.lasttick) < static_cast<uint32_t>(loop.frameinterval)) return 0;
   loop.lasttick = now;

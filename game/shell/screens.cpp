@@ -13,11 +13,13 @@
 #include "online/browser.h"
 #include "online/news.h"
 #include "online/online_state.h"
+#include "online/upload.h"
 #include "editor/history.h"
 #include "editor/mouse.h"
 #include "editor/palette.h"
 #include "editor/panel.h"
 #include "editor/properties.h"
+#include "editor/write_rules.h"
 #include "game.h"
 #include "level/level.h"
 #include "level/map_file.h"
@@ -662,6 +664,48 @@ void enterPlayerLevels(Game& game, bool pagedList) {
   layoutWindow(game);
 }
 
+// ---- the level upload ----
+
+namespace {
+
+// The server's upload page in the browser, for when the game cannot send the level itself.
+// The window steps aside only when a browser really took the address.
+void openUploadPage(Game& game) {
+  const std::string page = game.online.server + "fizzup/upload.html";
+  if (hostOf(game).openAddress(page)) {
+    hostOf(game).minimise();
+    return;
+  }
+  showMessage(game, "No web browser took the address " + page + ". Open it in a browser yourself to upload the map file.");
+}
+
+}  // namespace
+
+void uploadLevel(Game& game, const std::string& title, const std::string& author) {
+  if (uploadRunning(game)) return;
+  // The level in the tables as Save Map writes it; the writing leaves the tables, the
+  // unsaved mark and every file as they are.
+  LevelUpload upload{title, author, game.level.info.difficulty,
+                     levelText(game, authorWriteRules(false)) + "\r\n"};
+  if (!startUpload(game, upload)) return;
+  showUploadProgress(game, "Uploading \"" + title + "\" to the level server\u2026");
+  sound(game, "mouse");
+}
+
+void pollLevelUpload(Game& game) {
+  const std::optional<UploadOutcome> outcome = takeUploadOutcome(game);
+  if (!outcome) return;
+  showUploadProgress(game, "");
+  const std::string message = uploadMessage(*outcome, game.online.upload.title, game.online.server);
+  if (outcome->result != UploadResult::Unreachable) {
+    showMessage(game, message);
+    return;
+  }
+  askYesNo(game, message, [&game](bool yes) {
+    if (yes) openUploadPage(game);
+  });
+}
+
 void buildScreens(Game& game, Host& host) {
   game.screens.host = &host;
   if (game.screens.built) return;
@@ -681,10 +725,8 @@ void buildScreens(Game& game, Host& host) {
   buildPaletteControls(game);
   buildPanelControls(game);
   buildPropertiesControls(game, host);
-  game.editor.entry.openUploadPage = [&game] {
-    // The window steps aside only when a browser really took the address.
-    if (hostOf(game).openAddress(game.online.server + "fizzup/upload.html")) hostOf(game).minimise();
-    sound(game, "mouse");
+  game.editor.entry.uploadLevel = [&game](const std::string& title, const std::string& author) {
+    uploadLevel(game, title, author);
   };
   connectPlayerLevels(game);
   buildUpdatePanel(game);

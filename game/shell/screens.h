@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "base/host.h"
@@ -54,6 +55,12 @@ void playCampaignLevel(Game& game, const std::filesystem::path& level);
 void enterMapEditor(Game& game);
 // The player-level entry: "browser" from the main menu, "pagedlist" from the column.
 void enterPlayerLevels(Game& game, bool pagedList);
+// The Upload button, once the title and author passed its checks: sends the level in the
+// tables to the level server off the window's thread, with a progress line until the answer.
+void uploadLevel(Game& game, const std::string& title, const std::string& author);
+// Once per loop turn: the upload's answer in a message box when it has come; when the server
+// cannot be reached, the offer to open its upload page in the browser.
+void pollLevelUpload(Game& game);
 
 // The frame recorder's step (each frame the loop runs).
 void recordFrame(Game& game);

@@ -6,6 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
+#include "online/upload.h"
 #include "ui/dialogs.h"
 
 namespace fizz::test {
@@ -367,8 +368,8 @@ TEST_F(PropertiesTest, OpensAtItsPlaceShowingTheLevelAndFitsTheSmallestWindow) {
   EXPECT_TRUE(isShown(game->ui, findControl(game->ui, "cmdUpload")));
 }
 
-TEST_F(PropertiesTest, UploadRefusesWithAMessageOrOpensTheServersPageAndStepsAside) {
-  game->online.server = "http://127.0.0.1:8642/";
+TEST_F(PropertiesTest, UploadRefusesWithAMessageOrSendsTheLevelItself) {
+  game->online.server = "http://127.0.0.1:9/";  // nobody there
   openPanel();
   typeInto("txtMapTitle", std::string(24, 'x'));
   typeInto("txtAuthor", "Ann");
@@ -379,13 +380,16 @@ TEST_F(PropertiesTest, UploadRefusesWithAMessageOrOpensTheServersPageAndStepsAsi
   EXPECT_FALSE(host->isMinimised);
   ctl("cmdMsgOK").onClick();
 
+  // Passed: the game sends the level (online/upload_test.cpp) and hands nothing to a browser.
   typeInto("txtMapTitle", "Drop Zone");
   soundNames();  // forget the sounds so far
   clickControl("cmdUpload");
-  EXPECT_FALSE(isShown(game->ui, findControl(game->ui, "msgbox")));
-  EXPECT_EQ(host->opened, std::vector<std::string>{"http://127.0.0.1:8642/fizzup/upload.html"});
-  EXPECT_TRUE(host->isMinimised);
   EXPECT_EQ(soundNames(), std::vector<std::string>{"mouse"});
+  waitForUpload(*game);
+  turns(1);
+  EXPECT_NE(ctl("txtMessage").caption.find("cannot be reached"), std::string::npos);
+  EXPECT_TRUE(host->opened.empty());
+  EXPECT_FALSE(host->isMinimised);
 }
 
 // A file's dot count beyond the slider is shown and kept; only moving the slider changes it.

@@ -23,6 +23,7 @@
 namespace fizz {
 namespace {
 
+using test::SilentServer;
 using test::TempDir;
 
 // Two entries, each followed by "<br>": id 3 easy 4.5 (a name with a space), id 7 hard 2.
@@ -31,27 +32,6 @@ constexpr const char* kTwoEntries =
 constexpr const char* kLevelPath = "fizzup/upload/Bubble%20Run.physm";
 
 std::string levelText() { return test::readFile(std::filesystem::path(FIZZ_TEST_DATA) / "spout_only.physm"); }
-
-// A listening socket that never answers: a request to it stays in flight until its limits.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 8);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-  }
-  ~SilentServer() { ::close(fd_); }
-  std::string base() const { return std::string("http://127.0.0.1:") + std::to_string(port_) + "/"; }
-
- private:
-  int fd_ = -1, port_ = 0;
-};
 
 class Browser : public ::testing::Test {
  protected:

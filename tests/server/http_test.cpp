@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "online/catalogue.h"
 #include "online/http_client.h"
+#include "online/upload.h"
 #include "server_fixture.h"
 
 namespace fizz::server::test {
@@ -214,6 +215,77 @@ TEST_P(UploadTest, BodyOverTheLimitIsRefused) {
   EXPECT_EQ(a.status, 413);
   EXPECT_NE(a.body.find("larger than 2 MiB"), std::string::npos) << a.body;
   EXPECT_TRUE(storage_->levels().empty());
+}
+
+// The game asks for the plain answer; a browser, whose Accept names text/html, keeps the page.
+TEST_P(UploadTest, APlainAnswerForWhoAsksForIt) {
+  const std::string browser = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+  struct Case {
+    UploadFields form;
+    std::string accept;
+    int status;
+    std::string body;  // the whole plain body, or a piece of the page
+  };
+  const Case cases[] = {
+      {{"Plain One", "Ann", "5", kLevel}, "text/plain", 200, "stored 1\n"},
+      {{"Page Two", "Ann", "5", kLevel}, browser, 200, "in the catalogue as level number 2"},
+      {{"plain one", "Bob", "5", kLevel}, "TEXT/PLAIN; charset=utf-8", 409,
+       "refused a level named \"plain one\" is already in the catalogue\n"},
+      {{"Title", "<b>Ann</b>", "5", kLevel}, "text/plain", 400, "refused Error: Author name isn't alphanumeric\n"},
+      {{"Title", "Ann", "5", "$&!#info$&!#plat$&!0:-1:0:0:10:100:0:0:0:0:0:spout:10:0:0:30:30:False::False::0:False:"
+                            "$&!9000:bad\r\nrow"},
+       "text/plain", 400, "refused the file does not load as a level: "},
+      {{"Title", "Ann", "5", std::string(kMaxLevelBytes + 1, 'x')}, "text/plain", 413,
+       "refused the level file is larger than 2 MiB\n"},
+      {{"Title", "Ann", "5", std::string(kMaxLevelBytes + 1, 'x')}, browser, 413, "<p class=\"refused\">"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form.title.value_or("") + " / " + c.accept);
+    Answer a = upload(port_, c.form, c.accept);
+    EXPECT_EQ(a.status, c.status);
+    if (c.accept == browser) {
+      EXPECT_NE(a.headers["content-type"].find("text/html"), std::string::npos);
+      EXPECT_NE(a.body.find(c.body), std::string::npos) << a.body;
+    } else if (c.body.back() == '\n') {
+      EXPECT_NE(a.headers["content-type"].find("text/plain"), std::string::npos);
+      EXPECT_EQ(a.body, c.body);
+    } else {
+      // One line, whatever the reason quotes of the file.
+      EXPECT_EQ(a.body.rfind(c.body, 0), 0u) << a.body;
+      EXPECT_EQ(a.body.find('\n'), a.body.size() - 1) << a.body;
+      EXPECT_EQ(a.body.find('\r'), std::string::npos) << a.body;
+    }
+  }
+  EXPECT_EQ(storage_->levels().size(), 2u);
+}
+
+// The game's own upload request, read back as the game reads it.
+TEST_P(UploadTest, TheGamesUploadIsStoredOrRefusedWithTheServersReason) {
+  HttpLimits limits;
+  limits.totalMs = 10000;
+  // Lines before the first section are no part of the level: this one holds the game's
+  // first boundary, so the form must pick another.
+  const std::string level = "fizzmarsh-upload-0" + kLevel;
+  const LevelUpload upload{"Game Upload", "Ann Smith", 7, level};
+  const UploadOutcome stored = readUploadAnswer(httpSend(uploadRequest(base(), upload), limits), limits);
+  EXPECT_EQ(stored.result, UploadResult::Stored) << stored.reason;
+  EXPECT_EQ(stored.id, 1);
+  EXPECT_EQ(storage_->levelByName("Game Upload"), level);
+  const auto levels = storage_->levels();
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].author, "Ann Smith");
+  EXPECT_EQ(levels[0].difficulty, 7);
+
+  const UploadOutcome again = readUploadAnswer(httpSend(uploadRequest(base(), upload), limits), limits);
+  EXPECT_EQ(again.result, UploadResult::Refused);
+  EXPECT_EQ(again.reason, "a level named \"Game Upload\" is already in the catalogue");
+  LevelUpload hard = upload;
+  hard.title = "Too Hard";
+  hard.difficulty = 11;
+  const UploadOutcome refused = readUploadAnswer(httpSend(uploadRequest(base(), hard), limits), limits);
+  EXPECT_EQ(refused.result, UploadResult::Refused);
+  EXPECT_EQ(refused.reason, "the difficulty must be a whole number from 1 to 10");
+  EXPECT_EQ(storage_->levels().size(), 1u);
 }
 
 using VoteTest = ServerTest;

@@ -123,10 +123,12 @@ inline std::string multipartBody(const UploadFields& f, const std::string& bound
   return body;
 }
 
-inline Answer upload(int port, const UploadFields& f) {
+// accept: the Accept header's value, "" for none.
+inline Answer upload(int port, const UploadFields& f, const std::string& accept = "") {
   const std::string boundary = "fizzboundary7MA4YWxkTrZu0gW";
   const std::string body = multipartBody(f, boundary);
   return rawRequest(port, "POST /fizzup/upload.html HTTP/1.0\r\nContent-Type: multipart/form-data; boundary=" + boundary +
+                              (accept.empty() ? std::string() : "\r\nAccept: " + accept) +
                               std::string("\r\nContent-Length: ") + std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 

@@ -21,6 +21,7 @@
 #include "online/browser.h"
 #include "online/news.h"
 #include "online/online_state.h"
+#include "online/upload.h"
 #include "level/map_file.h"
 #include "shell/screens.h"
 #include "shell/settings_store.h"
@@ -85,6 +86,8 @@ void settleRequests(fizz::Game& game, uint32_t now) {
     fizz::pollOnline(game);
     fizz::runBrowser(game, now);
   }
+  fizz::waitForUpload(game);
+  fizz::pollLevelUpload(game);
 }
 
 int fail(const std::string& message) {
@@ -254,6 +257,8 @@ int main(int argc, char** argv) {
     game->view.drawheight = o.height;
     game->view.screenheight = o.height;
     game->loop.mode = fizz::Mode::Menu;
+    // No settings are read without --boot; the level server is still the one named.
+    game->online.server = fizz::serverAddress("", std::getenv("FIZZMARSH_SERVER"));
     const fizz::LoadReport report = fizz::loadLevel(*game, o.level);
     if (!report.ok) return fail(report.error);
     for (const std::string& s : report.skipped) std::fprintf(stderr, "fizzsim: %s: %s\n", o.level.c_str(), s.c_str());
@@ -310,11 +315,15 @@ int main(int argc, char** argv) {
       const int ran = fizz::loopTurn(*game, host);
       settleRequests(*game, host.now);
       fizz::releasePressedKeys(host);
-      if (ran == 0) continue;
+      // A minimised window runs no frames (the game drops them), yet each of its turns uses
+      // up one of the run's frames: nobody brings the window back in a scripted run, and a
+      // run ends within its frames whatever the game asked of the host.
+      const int passed = ran == 0 && host.minimised() ? 1 : ran;
+      if (passed == 0) continue;
       host.sounds.advance(game->loop.frameinterval / 1000.0);
       for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
       const long before = frame;
-      frame += ran;
+      frame += passed;
       completed = completed || game->loop.levelcomplete != 0;
       if (picture && !pictured && frame > o.at) {
         if (!game->render.window.savePng(o.png)) return fail("cannot write the picture " + o.png);
