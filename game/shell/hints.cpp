@@ -66,7 +66,6 @@ constexpr NamedHint kHints[] = {
     {"chkColor0", "Random: the dots come in any colour"},
     {"cmdLApply", "Apply: check the goals and keep these properties"},
     {"cmdUpload", "Upload: send this level to the server's catalogue through your web browser"},
-    {"Text1", "Type a number and press Return; Escape to leave it as it was"},
     // The task menu's arrows.
     {"cmdTaskPrev", "Back: the previous task, or the main menu from the first"},
     // The completion screens.
@@ -199,6 +198,12 @@ void assignHints(Game& game) {
   const ScreenControls& c = game.screens.c;
   setHintText(ui, c.cmdSpeed, [&game] { return speedHint(game); });
   setHintText(ui, c.cmdMenu, [&game] { return menuButtonHint(game); });
+  // The entry box over a settings row or a palette cell: a label's caption is text, the
+  // rest are numbers.
+  setHintText(ui, game.editor.entry.textControl, [&game]() -> std::string {
+    return game.editor.entry.tag == "label_caption" ? "Type the label's text, then Return; Escape leaves it as it was"
+                                                    : "Type a number, then Return; Escape leaves it as it was";
+  });
   levelPropertiesHints(game);
   taskMenuHints(game);
   catalogueHints(game);
