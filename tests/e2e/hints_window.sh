@@ -83,14 +83,21 @@ xs_shot 02-menu-hint
 xdotool key Escape
 sleep 0.5
 
-# 4. Back to the menu, the campaign, its first level, and Finalize.
+# 4. Back to the menu, the campaign, its first level, and Finalize: each click waits until
+# the next screen shows where the next click goes.
+xs_shot 03-editor
 xs_click "$mx" "$my"
-sleep 1.5
+xs_wait_changed main-menu 03-editor $((cx - 40)) $((cy - 15)) 80 30 30
+sleep 0.5
+xs_shot 03-main-menu
 xs_click "$cx" "$cy"
-sleep 1.5
+xs_wait_changed task-menu 03-main-menu $((tx - 40)) $((ty - 30)) 80 60 30
+sleep 0.5
+xs_shot 03-task-menu
 xs_click "$tx" "$ty"
-sleep 1.5
-rest 03-finalize-hint "$zx" "$zy"
+xs_wait_changed first-level 03-task-menu $((zx - 40)) $((zy - 12)) 80 24 30
+sleep 1
+rest 04-finalize-hint "$zx" "$zy"
 
 kill -0 "$xs_game_pid" 2>/dev/null || xs_fail end "the game ended before the test did: $(tail -5 "$xs_work/game.err")"
 echo "$xs_name: passed; screenshots in $xs_out"
