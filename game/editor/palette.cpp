@@ -44,6 +44,50 @@ ItemParts splitItem(std::string_view name) {
   return {parts[0], parts[1], parts[2], true};
 }
 
+// What each item does, by its entry text in lower case, as its hint names it.
+struct ItemHint {
+  std::string_view entry, text;
+};
+constexpr ItemHint kItemHints[] = {
+    {"solid", "Solid: a plain block that dots bounce and roll on"},
+    {"ice", "Ice: a slippery block; dots slide along its top"},
+    {"trampoline", "Trampoline: a block that bounces dots back up"},
+    {"conveyor", "Conveyor: carries dots along its top"},
+    {"push", "Push: an area that pushes dots the way its arrow points"},
+    {"attract", "Attract: a magnet that pulls nearby dots in"},
+    {"repel", "Repel: a magnet that pushes nearby dots away"},
+    {"fan", "Fan: blows dots along its cone"},
+    {"boost", "Boost: an area that speeds dots up"},
+    {"sludge", "Sludge: an area that slows dots down"},
+    {"water", "Water: an area that slows dots and lifts them up"},
+    {"button", "Button: switches on when enough dots hit it; wire it to a machine"},
+    {"spout", "Spout: pours out the level's dots"},
+    {"inarea", "inArea: an area that counts the dots inside it and switches on at its threshold"},
+    {"hydraulic", "Hydraulic: a piston that pushes its head out and back, carrying what is attached"},
+    {"circlehydraulic", "CircleHydraulic: an arm that turns round its anchor, carrying what is attached"},
+    {"wire", "Wire: carries a signal from a button or logic box to a machine"},
+    {"label", "Label: a line of text on the level"},
+    {"nobuild", "NoBuild: an area where players may not place parts"},
+    {"nail", "Nail: pins objects together so they move as one"},
+    {"not:logicbox:", "Not box: on while its input is off"},
+    {"and:logicbox:*and", "And box: on while all its inputs are on"},
+    {"or:logicbox:*or", "Or box: on while any of its inputs is on"},
+    {"xor:logicbox:*xr", "Xor box: on while an odd number of its inputs are on"},
+    {"timer:logicbox:*timer", "Timer box: switches itself on and off, on a beat you set"},
+    {"count:logicbox:*counter", "Counter box: switches on once it has counted enough input pulses"},
+    {"goal:logicbox:*buffer", "Buffer box: passes its input on after a delay you set"},
+    {"pushbutton:logicbox:*pushbutton", "Push-button box: click it while the level runs to send a signal"},
+    {"goal:logicbox:*goal", "Goal box: the level is solved when its input switches on"},
+};
+
+constexpr std::array<std::string_view, kPaletteTabs> kTabHints = {
+    "Solid: blocks the dots land on: plain, ice, trampoline, conveyor, button",
+    "Non-Solid: areas the dots pass through: push, boost, sludge, water, in-area, no-build",
+    "Point: magnets, fan, spout and label",
+    "Wire: pistons, arms, wires and nails, the parts that move and switch",
+    "Logic: boxes that combine signals, keep time and finish the level",
+};
+
 // Where the cells of this drawing go: the item area's start, the cells per row, and the
 // first (top) row's corner.
 struct CellLayout {
@@ -314,6 +358,20 @@ void placeControls(EditorContext& game, bool tabs) {
 
 }  // namespace
 
+std::string paletteHint(const EditorContext& game, int entry) {
+  const LevelInfo& info = game.level.info;
+  if (entry < 0 || entry >= kPaletteEntries || info.paletteText[entry].empty()) return {};
+  const std::string key = toLower(info.paletteText[entry]);
+  std::string text = paletteLabel(info.paletteText[entry]);
+  for (const ItemHint& h : kItemHints)
+    if (h.entry == key) text = h.text;
+  const int32_t amt = info.amt[entry], left = info.amtleft[entry];
+  if (game.loop.mode == Mode::GameEdit) return text + "; " + (left > 0 ? std::to_string(left) + " left" : "none left");
+  if (game.loop.mode != Mode::MapEdit || key == "goal:logicbox:*goal") return text;  // the goal is the author's alone
+  if (amt > 0) return text + "; players get " + std::to_string(amt) + ", right-click to change";
+  return text + "; right-click to offer it to players";
+}
+
 std::string paletteLabel(std::string_view entryText) {
   const ItemParts item = splitItem(entryText);
   if (item.logic && item.options == "*buffer") return "buffer";
@@ -330,6 +388,7 @@ void buildPaletteControls(EditorContext& game) {
         addControl(ui, kNoControl, ControlKind::Label, std::move(name), 0, 0, 57, 45, paletteLabel(game.level.info.paletteText[k]));
     control(ui, id).passive = true;
     control(ui, id).visible = false;
+    control(ui, id).hintText = [&game, k] { return paletteHint(game, k); };
     pal.entryControls[k] = id;
   }
   for (int t = 0; t < kPaletteTabs; ++t) {
@@ -337,6 +396,7 @@ void buildPaletteControls(EditorContext& game) {
         addControl(ui, kNoControl, ControlKind::Label, std::string(kTabControlNames[t]), 0, 0, 81, 18, std::string(kTabNames[t]));
     control(ui, id).passive = true;
     control(ui, id).visible = false;
+    control(ui, id).hint = std::string(kTabHints[t]);
     pal.tabControls[t] = id;
   }
 }

@@ -77,6 +77,9 @@ int stockEntry(const LevelInfo& info, const Level& level, std::string_view kindT
 void adjustStock(LevelContext& game, std::string_view kindText, int row, int delta);
 // The stock left of the entry named name (any case), -1 when none.
 int stockLeft(const LevelContext& game, std::string_view name);
+// The hint of palette entry k: what the item does, then in "gameedit" how many are left,
+// in "mapedit" how many the players get and that a right-click sets it.
+std::string paletteHint(const EditorContext& game, int entry);
 // The label a palette entry shows: the first part of a logic entry ("and" of
 // "and:LogicBox:*and", "buffer" for the buffer box), else the entry's text.
 std::string paletteLabel(std::string_view entryText);

@@ -257,6 +257,80 @@ int selectedWireOnly(const EditorContext& game) {
   return w;
 }
 
+// What row k of the selected object does, for its hint (the same rows writeObjectRows
+// fills, by kind).
+std::string objectRowHint(const EditorContext& game, const Platform& p, int k) {
+  constexpr const char* kInactive = "Inactive: it rests until a wire switches it on";
+  const bool attachPick = isTrue(game.selection.attachMode);
+  switch (p.kind) {
+    case Kind::Fan:
+      return k == 0 ? kInactive : "Power: drag right for a stronger wind";
+    case Kind::Attract:
+      return k == 0 ? kInactive : "Power: drag right for a stronger pull";
+    case Kind::Repel:
+      return k == 0 ? kInactive : "Power: drag right for a stronger push";
+    case Kind::Trampoline:
+      return k == 0 ? kInactive : "Power: drag right for a higher bounce";
+    case Kind::Boost:
+      return k == 0 ? kInactive : "Speed: drag right to speed the dots up more";
+    case Kind::Sludge:
+      return k == 0 ? kInactive : "Speed: drag right to slow the dots down more";
+    case Kind::Push:
+      return kInactive;
+    case Kind::Conveyor:
+      if (k == 0) return kInactive;
+      return k == 1 ? "Clockwise: tick to turn the belt the other way" : "Speed: drag right for a faster belt";
+    case Kind::Button:
+    case Kind::InArea:
+      if (k == 0)
+        return p.kind == Kind::Button ? "Threshold: how many dot hits switch the button on; click to type it"
+                                      : "Threshold: how many dots inside switch it on; click to type it";
+      if (k == 1) return "Stay On: once switched on, it stays on until the level restarts";
+      return hasOption(p, Option::Pulse) ? "Pulse: on when the count changes by the threshold; click for Constant"
+                                         : "Constant: on while enough dots are inside; click for Pulse";
+    case Kind::Hydraulic:
+      switch (k) {
+        case 0: return kInactive;
+        case 1: return attachPick ? "Now click the object the piston should carry" : "Attach To: click, then click an object for the piston to carry";
+        case 2: return "Speed: drag right for a faster piston";
+        case 3: return "Wait: drag right for a longer rest at each end";
+        default: return isTrue(game.selection.syncMode) ? "Now click the piston to keep in step with" : "Sync: click, then click another piston to move in step with it";
+      }
+    case Kind::CircleHydraulic:
+      switch (k) {
+        case 0: return kInactive;
+        case 1: return attachPick ? "Now click the object the arm should carry" : "Attach To: click, then click an object for the arm to carry";
+        case 2: return "Clockwise: tick to turn the arm the other way";
+        default: return "Speed: drag right for a faster turn";
+      }
+    case Kind::Nail:
+      if (k == 0) return attachPick && game.selection.attachSub == 1 ? "Now click the object to pin to this nail" : "AttachObj: click, then click an object to pin it to this nail";
+      return attachPick && game.selection.attachSub == 2 ? "Now click the object to set free" : "DetachObj: click, then click an object to free it from this nail";
+    case Kind::Label:
+      if (k == 0) return "Caption: click to type the label's text";
+      return k == 1 ? "Size: drag right for larger text" : "Color: pick the colour of the text";
+    case Kind::LogicBox:
+      switch (logicRows(p)) {
+        case LogicRows::PushButton: return "Toggle: each click switches it on or off, instead of on for a moment";
+        case LogicRows::Buffer: return "Resist: drag right for a longer wait before the output follows the input";
+        case LogicRows::Timer:
+          if (k == 0) return "Require input: the timer runs only while its input is on";
+          return k == 1 ? "Time on: how many frames it stays on; click to type it" : "Time off: how many frames it stays off; click to type it";
+        case LogicRows::Counter:
+          if (k == 0)
+            return hasOption(p, Option::CountIn) ? "Count in: on when enough inputs are on at once; click to count pulses"
+                                                 : "Iterate: counts input pulses one by one; click to count lit inputs";
+          return k == 1 ? "Threshold: how many it counts before it switches on; click to type it"
+                        : "Time on: how many frames its output stays on; click to type it";
+        case LogicRows::None: break;
+      }
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
 // Keeps the passive controls "row0".."row9" over the rows' boxes, shown with their rows.
 void updateRowControls(EditorContext& game) {
   PanelState& ps = game.editor.panel;
@@ -445,6 +519,7 @@ void buildPanelControls(EditorContext& game) {
     Control& c = control(game.ui, id);
     c.passive = true;
     c.visible = false;
+    c.hintText = [&game, k] { return panelRowHint(game, k); };
     ps.rowControls[k] = id;
   }
 }
@@ -493,6 +568,16 @@ void fillPanelRows(EditorContext& game) {
   // The labels that show a number while the pointer is over their row follow the new place.
   if (rowsShown) writeObjectRows(game, sel);
   updateRowControls(game);
+}
+
+std::string panelRowHint(const EditorContext& game, int k) {
+  if (k < 0 || k >= kPanelRows || !isTrue(game.editor.panel.rows[k].shown)) return {};
+  const int sel = selectedObject(game);
+  if (sel >= 0) return objectRowHint(game, game.level.platforms[sel], k);
+  if (selectedWireOnly(game) >= 0)
+    return isTrue(game.selection.wireMode) ? "Now click a port to tie this wire end to it"
+                                           : "Attach: click, then click a port to tie this wire end to it";
+  return {};
 }
 
 void hidePanelRows(EditorContext& game) {

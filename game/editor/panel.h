@@ -45,6 +45,8 @@ void buildPanelControls(EditorContext& game);
 // places the panel and moves the row controls over the shown rows. drawPanel, panelPress and
 // panelMove call it first, so the hit tests see the current rows between drawn frames too.
 void fillPanelRows(EditorContext& game);
+// The hint of row k as shown now: what it does for the selected object's kind (or wire).
+std::string panelRowHint(const EditorContext& game, int k);
 // Hides every row (the selection ended).
 void hidePanelRows(EditorContext& game);
 // The hit test of row k at the pointer (loop.mousex/mousey), shown or not: within the row's

@@ -410,6 +410,7 @@ PagedTileControls& pagedTile(OnlineContext& game, size_t n) {
                         kPagedTileWidth, kPagedTileHeight);
     control(ui, p.tile).picture = "uipagedtile";
     control(ui, p.tile).visible = false;
+    control(ui, p.tile).hint = "Click to download this level and play it";
     struct Text {
       int x, y;
       double size;

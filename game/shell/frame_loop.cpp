@@ -398,7 +398,14 @@ void drawOverlays(Frame& f) {
   drawMessages(game);
   if (game.loop.mode == Mode::Menu) drawNewsTicker(game);
   showFramesPerSecond(game);
-  drawUi(game);
+}
+
+// The hint under a resting pointer, on every frame (the palette and the settings rows have
+// just been placed by their drawing), so a run's hints follow its ticks, drawn or not.
+void settleHint(Frame& f) { updateHint(f.game.ui, f.host.ticks()); }
+
+void drawControls(Frame& f) {
+  if (f.draw) drawUi(f.game);
 }
 
 }  // namespace
@@ -448,6 +455,8 @@ void runFrame(Game& game, Host& host, bool mayDraw) {
   runRecorder(f);
   chimeGoalReached(f);
   drawOverlays(f);
+  settleHint(f);
+  drawControls(f);
   if (f.draw) {
     host.present(game.render.window);
   } else if (mayDraw && game.loop.levelcomplete) {

@@ -26,6 +26,7 @@
 #include "level/redraw.h"
 #include "render/static_layer.h"
 #include "shell/frame_loop.h"
+#include "shell/hints.h"
 #include "shell/level_commands.h"
 #include "shell/modes.h"
 #include "shell/settings_store.h"
@@ -737,6 +738,7 @@ void buildScreens(Game& game, Host& host) {
     exitGame(game);
     hostOf(game).endGame();
   };
+  assignHints(game);
   layoutWindow(game);
 }
 

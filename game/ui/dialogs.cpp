@@ -63,6 +63,9 @@ ControlId messageBox(Ui& ui) {
   addControl(ui, panel, ControlKind::Button, "cmdMsgYes", kW / 2 - kButtonWidth - 5, kTop, kButtonWidth,
              kButtonHeight, "Yes");
   addControl(ui, panel, ControlKind::Button, "cmdMsgNo", kW / 2 + 5, kTop, kButtonWidth, kButtonHeight, "No");
+  control(ui, need(ui, "cmdMsgOK")).hint = "OK: close this message (Return)";
+  control(ui, need(ui, "cmdMsgYes")).hint = "Yes: go ahead (Return)";
+  control(ui, need(ui, "cmdMsgNo")).hint = "No: leave things as they are (Escape)";
   return panel;
 }
 
@@ -185,8 +188,16 @@ FileDialogControls fileDialog(Ui& ui) {
     const int top = kFileH - kButtonHeight - 16;
     addControl(ui, panel, ControlKind::Button, "cmdFileOK", kFileW - 2 * kButtonWidth - 26, top, kButtonWidth,
                kButtonHeight, "Open");
-    addControl(ui, panel, ControlKind::Button, "cmdFileCancel", kFileW - kButtonWidth - 16, top, kButtonWidth,
-               kButtonHeight, "Cancel");
+    const ControlId cancel = addControl(ui, panel, ControlKind::Button, "cmdFileCancel", kFileW - kButtonWidth - 16,
+                                        top, kButtonWidth, kButtonHeight, "Cancel");
+    control(ui, need(ui, "lstFiles")).hint = "Click a file to pick it; double-click a file or folder to open it";
+    control(ui, name).hint = "File name: type a name, or pick one from the list";
+    control(ui, cancel).hint = "Cancel: close without changing anything (Escape)";
+    const ControlId ok = need(ui, "cmdFileOK");
+    control(ui, ok).hintText = [&ui, ok] {
+      return control(ui, ok).caption == "Save" ? "Save: write the map under this name (Return)"
+                                               : "Open: load the map picked (Return)";
+    };
   }
   return {need(ui, "filedialog"),  need(ui, "lblFolder"), need(ui, "lstFiles"),
           need(ui, "txtFileName"), need(ui, "cmdFileOK"), need(ui, "cmdFileCancel")};
@@ -416,6 +427,12 @@ ControlId colourChooser(Ui& ui) {
              kButtonHeight, "OK");
   addControl(ui, panel, ControlKind::Button, "cmdColourCancel", kW - kButtonWidth - 16, top, kButtonWidth,
              kButtonHeight, "Cancel");
+  for (int k = 0; k < kSwatchCount; ++k) control(ui, need(ui, "cmdSwatch" + std::to_string(k))).hint = "Click to take this colour";
+  for (const char* name : kChannelNames)
+    control(ui, need(ui, std::string("h") + name)).hint = std::string(name) + ": drag to mix in more or less of it";
+  control(ui, need(ui, "picColourPreview")).hint = "The colour as it is now";
+  control(ui, need(ui, "cmdColourOK")).hint = "OK: use this colour (Return)";
+  control(ui, need(ui, "cmdColourCancel")).hint = "Cancel: keep the colour as it was (Escape)";
   control(ui, panel).caption = "Colour";
   return panel;
 }

@@ -384,6 +384,9 @@ void pressTextBox(UiContext& game, Host& host, ControlId id, int x, uint8_t modi
 
 bool uiMouseDown(UiContext& game, Host& host, int x, int y, int button, uint8_t modifiers) {
   Ui& ui = game.ui;
+  ui.hint.buttons |= button;
+  ui.hint.dismissed = true;
+  ui.hint.text.clear();
   const ControlId hit = hitTest(ui, x, y);
 
   // An open popup takes the press: an item is picked, anywhere else closes it.
@@ -452,8 +455,15 @@ bool uiMouseDown(UiContext& game, Host& host, int x, int y, int button, uint8_t 
 }
 
 bool uiMouseMove(UiContext& game, Host& host, int x, int y, int buttons) {
-  (void)host;
   Ui& ui = game.ui;
+  HintState& h = ui.hint;
+  h.x = x;
+  h.y = y;
+  h.inside = true;
+  h.dismissed = false;
+  h.restSince = host.ticks();
+  h.target = hintTargetAt(ui, x, y);
+  h.text.clear();
   if (ui.captured != kNoControl) {
     if (buttons & kLeftButton) fire(at(game, ui.captured).onDrag, x, y);
     if (ui.captured == kNoControl) return true;
@@ -488,6 +498,7 @@ bool uiMouseMove(UiContext& game, Host& host, int x, int y, int buttons) {
 bool uiMouseUp(UiContext& game, Host& host, int x, int y, int button) {
   (void)host;
   Ui& ui = game.ui;
+  ui.hint.buttons &= ~button;
   const ControlId was = ui.captured;
   if (was == kNoControl) return hitTest(ui, x, y) != kNoControl || modalOpen(ui);
   // Only the left button's press is captured; another button let go meanwhile ends nothing.
@@ -539,6 +550,8 @@ bool uiWheel(UiContext& game, int x, int y, int notches) {
 void uiPointerLeft(Ui& ui) {
   if (ui.hover != kNoControl) control(ui, ui.hover).highlighted = false;
   ui.hover = kNoControl;
+  ui.hint.inside = false;
+  ui.hint.text.clear();
 }
 
 bool uiEscape(UiContext& game, Host& host) {
@@ -600,6 +613,84 @@ bool uiText(UiContext& game, std::string_view text) {
   insertText(c, text);
   if (c.text != before) fire(c.onChange, 0);
   return true;
+}
+
+// ---- hints ----
+
+namespace {
+
+// The deepest shown control at (x, y) within id, passive or not.
+ControlId deepestAt(const Ui& ui, ControlId id, int x, int y) {
+  if (!isShown(ui, id)) return kNoControl;
+  const Control& c = control(ui, id);
+  for (auto it = c.children.rbegin(); it != c.children.rend(); ++it) {
+    const ControlId hit = deepestAt(ui, *it, x, y);
+    if (hit != kNoControl) return hit;
+  }
+  return screenBox(ui, id).contains(x, y) ? id : kNoControl;
+}
+
+// The control itself or its nearest parent with a hint (a tile's label finds the tile).
+ControlId withHint(const Ui& ui, ControlId id) {
+  for (ControlId k = id; k != kNoControl; k = control(ui, k).parent)
+    if (!hintOf(ui, k).empty()) return k;
+  return kNoControl;
+}
+
+}  // namespace
+
+ControlId hintTargetAt(const Ui& ui, int x, int y) {
+  if (ui.openPopup != kNoControl) {
+    const Control& p = control(ui, ui.openPopup);
+    if (p.kind == ControlKind::DropDown && popupBox(ui, ui.openPopup).contains(x, y)) return withHint(ui, ui.openPopup);
+    if (p.kind == ControlKind::Menu)
+      for (const ControlId item : p.children)
+        if (isShown(ui, item) && screenBox(ui, item).contains(x, y)) return withHint(ui, item);
+  }
+  for (auto it = ui.zorder.rbegin(); it != ui.zorder.rend(); ++it) {
+    const ControlId hit = deepestAt(ui, *it, x, y);
+    // Whatever lies under the pointer covers what is below it, hint or not.
+    if (hit != kNoControl) return withHint(ui, hit);
+    if (control(ui, *it).modal && isShown(ui, *it)) return kNoControl;
+  }
+  return kNoControl;
+}
+
+std::string hintOf(const Ui& ui, ControlId id) {
+  if (id == kNoControl) return {};
+  const Control& c = control(ui, id);
+  return c.hintText ? c.hintText() : c.hint;
+}
+
+void updateHint(Ui& ui, uint32_t now) {
+  HintState& h = ui.hint;
+  const ControlId target = h.inside ? hintTargetAt(ui, h.x, h.y) : kNoControl;
+  if (target != h.target) {
+    // Something else came under a still pointer (a panel opened, the palette changed):
+    // its hint waits for a rest of its own.
+    h.target = target;
+    h.restSince = now;
+  }
+  if (target == kNoControl || h.dismissed || h.buttons != 0 || now - h.restSince < kHintDelay) {
+    h.text.clear();
+    return;
+  }
+  h.text = hintOf(ui, target);
+}
+
+UiBox placeHint(int x, int y, int w, int h, int winW, int winH) {
+  UiBox b{x + 10, y + kHintPointerH + 2, w, h};
+  if (b.y + h > winH) b.y = y - h - 4;  // no room below: above the pointer's point
+  b.x = std::max(0, std::min(b.x, winW - w));
+  b.y = std::max(0, b.y);
+  return b;
+}
+
+UiBox hintBox(const Ui& ui, std::string_view text, int winW, int winH) {
+  const Surface measure;
+  const int w = measure.textWidth(text, kHintTextSize) + 2 * kHintPadding;
+  const int h = measure.textHeight(kHintTextSize) + 8;
+  return placeHint(ui.hint.x, ui.hint.y, w, h, winW, winH);
 }
 
 std::string selectedText(const Control& c) {

@@ -20,6 +20,11 @@
 //     world is frozen (the frame loop asks modalOpen). A text box below the topmost modal
 //     keeps its focus but not the keys: they go to the modal until it closes.
 //   - Panels are kept inside the window (layoutPanels).
+//   - A control may carry a hint, one line naming what it does. It shows once the pointer
+//     has rested on the control for kHintDelay ms of the host's ticks (no button held),
+//     below and right of the pointer, never over it; the next move or press takes it away
+//     and the rest starts again. Passive controls (palette cells, settings rows) have hints
+//     too, though they take no presses. The hint is drawn last, over open menus.
 //
 // Screens build their controls once and give them callbacks (onClick, onChange, onHover,
 // onCommit); the callbacks hold what they need (the game) by reference.
@@ -129,6 +134,24 @@ struct Control {
   std::function<void()> onCommit;         // text box: Return; list: double press
   std::function<void()> onCancel;         // modal panel: Escape; text box: Escape
   std::function<void()> onHide;           // the panel was hidden (by anyone)
+
+  std::string hint;                       // what the control does, shown when the pointer rests
+  std::function<std::string()> hintText;  // a hint that follows the game (a palette item's
+                                          // stock, the selected object's rows); wins over hint
+};
+
+// How long the pointer rests on a control before its hint shows, in host ticks (ms).
+constexpr uint32_t kHintDelay = 500;
+
+// The pointer's rest and the hint it brings.
+struct HintState {
+  int x = 0, y = 0;                  // the pointer, window pixels
+  bool inside = false;               // the pointer is over the window
+  bool dismissed = false;            // a press took the hint away until the next move
+  int buttons = 0;                   // buttons held: no hint while one is
+  uint32_t restSince = 0;            // tick of the last move (or of the target's change)
+  ControlId target = kNoControl;     // the control whose hint the pointer would show
+  std::string text;                  // the hint shown, "" when none
 };
 
 struct Ui {
@@ -150,6 +173,8 @@ struct Ui {
   // picture, and the control is drawn with plain shapes instead).
   std::filesystem::path pictureFolder;
   std::map<std::string, Surface, std::less<>> pictures;
+
+  HintState hint;
 };
 
 // The game as the toolkit sees it: the renderer and the controls.
@@ -220,9 +245,32 @@ bool uiEscape(UiContext& game, Host& host);
 // children find the tile.
 ControlId hitTest(const Ui& ui, int x, int y);
 
+// ---- hints ----
+
+// The control whose hint a pointer at (x, y) shows: the deepest shown control there,
+// passive ones included (an open menu's items first, nothing below a modal), or its nearest
+// parent with a hint; kNoControl when none has one.
+ControlId hintTargetAt(const Ui& ui, int x, int y);
+// A control's hint as it reads now: hintText when set, else hint.
+std::string hintOf(const Ui& ui, ControlId id);
+// Once per frame, after the screens have placed their controls: the hint under a pointer
+// that has rested kHintDelay ticks, or none.
+void updateHint(Ui& ui, uint32_t now);
+// Where a hint box of w x h goes for a pointer at (x, y) in a window of winW x winH: below
+// and right of the pointer, clear of the arrow; above it when there is no room below;
+// pushed left from the right edge. It never covers the pointer's arrow (kHintPointerW x
+// kHintPointerH from the pointer's point).
+constexpr int kHintPointerW = 16, kHintPointerH = 22;
+constexpr double kHintTextSize = 12;
+constexpr int kHintPadding = 6;
+UiBox placeHint(int x, int y, int w, int h, int winW, int winH);
+// The hint box for a text, as drawHint draws it.
+UiBox hintBox(const Ui& ui, std::string_view text, int winW, int winH);
+
 // ---- drawing ----
 
-// Draws every shown top-level control, back to front, on the window.
+// Draws every shown top-level control, back to front, on the window, then the open popup
+// and last the hint.
 void drawUi(UiContext& game);
 
 // A text box's caret and selection, for tests and drawing: the selected bytes.

@@ -17,6 +17,7 @@ constexpr Rgb kFace = rgb(238, 240, 244);
 constexpr Rgb kFaceHover = rgb(255, 236, 190);
 constexpr Rgb kEdge = rgb(110, 116, 128);
 constexpr Rgb kField = rgb(255, 255, 255);
+constexpr Rgb kHintFace = rgb(255, 249, 222);
 
 const Surface& picture(Ui& ui, std::string_view file) {
   auto it = ui.pictures.find(file);
@@ -303,12 +304,24 @@ void drawPopup(UiContext& game) {
   }
 }
 
+// The hint shown, over everything: a pale note with a soft shadow, like a label pinned on.
+void drawHint(UiContext& game) {
+  const std::string& text = game.ui.hint.text;
+  if (text.empty()) return;
+  Surface& s = game.render.window;
+  const UiBox b = hintBox(game.ui, text, s.width(), s.height());
+  s.fillBox(b.x + 2, b.y + 2, b.x + b.w + 1, b.y + b.h + 1, rgb(150, 144, 120));
+  plainBox(s, b, kHintFace, kEdge);
+  leftText(s, b.x + kHintPadding, b, text, kHintTextSize, kText);
+}
+
 }  // namespace
 
 void drawUi(UiContext& game) {
   // The table may grow while drawing never does; a copy of the order is not needed.
   for (const ControlId id : game.ui.zorder) drawControl(game, id);
   drawPopup(game);
+  drawHint(game);
 }
 
 }  // namespace fizz

@@ -196,7 +196,7 @@ std::string uiJson(const Game& game, const std::vector<std::string>& opened, int
          ",\"hover\":" + nameOrNull(ui, ui.hover) + ",\"levelcomplete\":" + (game.loop.levelcomplete ? "true" : "false") +
          ",\"settings\":" + settings + ",\"writes\":" + writes + ",\"window\":{\"fullscreen\":" +
          (s.fullscreen == 1 ? "true" : "false") + ",\"width\":" + std::to_string(width) + ",\"height\":" +
-         std::to_string(height) + "},\"opened\":" + stringList(opened) + "}";
+         std::to_string(height) + "},\"opened\":" + stringList(opened) + ",\"hint\":" + quote(ui.hint.text) + "}";
 }
 
 std::string controlsJson(const Game& game) {
