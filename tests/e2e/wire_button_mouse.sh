@@ -166,8 +166,13 @@ grep -qE '^4:-1:([^:]*:){9}conveyor:160:([^:]*:){4}True::True:' <<<"$rows" ||
 grep -qE '^1:[0-9]+:1:##WIRE##1,0,[^,]*,[^,]*,3,##WIRE##1,1,[^,]*,[^,]*,4,' <<<"$rows" ||
   xs_fail saved-level "wire 1 does not tie the push-button to the conveyor: $(grep -E '^1:[0-9]+:1:' <<<"$rows")"
 
-# Switched on, it runs: its belt moves on the screen.
-sleep 1
-xs_differs 12-saved "$bx" "$by" "$bw" "$bh" || xs_fail running "the conveyor does not run after the push-button was pressed"
+# Switched on, it runs: its belt moves on the screen. The tread repeats every few pixels, so
+# one look a whole second later may catch it in step with the first: looks at uneven times.
+ran=
+for pause in 0.3 0.4 0.5 0.7 1.1 1.3; do
+  sleep "$pause"
+  xs_differs 12-saved "$bx" "$by" "$bw" "$bh" && { ran=1; break; }
+done
+[[ -n $ran ]] || xs_fail running "the conveyor does not run after the push-button was pressed"
 kill -0 "$xs_game_pid" 2>/dev/null || xs_fail end "the game ended before the test did: $(tail -5 "$xs_work/game.err")"
 echo "$xs_name: passed; screenshots and the saved level in $xs_out"
