@@ -29,11 +29,8 @@ trap stop_all EXIT
 log=$xs_out/server.log
 saved=$FIZZMARSH_USER_DIR/levels/mymap.physm
 
-"$server" --port 0 --data "$xs_work/data" >"$xs_work/server.out" 2>"$log" &
-server_pid=$!
-for _ in $(seq 100); do grep -q "listening on" "$xs_work/server.out" 2>/dev/null && break; sleep 0.1; done
-base=$(sed -n 's/^fizzserver listening on \(http:[^ ]*\)$/\1/p' "$xs_work/server.out" | head -1)
-[[ -n $base ]] || xs_fail server "fizzserver did not start: $(cat "$log")"
+xs_start_fizzserver "$server" "$xs_work/data" "$log" "$xs_work/server.out"
+server_pid=$xs_server_pid base=$xs_server_base
 export FIZZMARSH_SERVER=$base
 
 xs_start_wm
@@ -76,10 +73,8 @@ cat >"$xs_work/script" <<SCRIPT
 @330 click left @cmdMenu
 @350 click left @cmdPlayerLevels
 SCRIPT
-"$server" --port 0 --data "$xs_work/sim-data" >"$xs_work/sim-server.out" 2>"$xs_work/sim-server.log" &
-sim_server=$!
-for _ in $(seq 100); do grep -q "listening on" "$xs_work/sim-server.out" 2>/dev/null && break; sleep 0.1; done
-sim_base=$(sed -n 's/^fizzserver listening on \(http:[^ ]*\)$/\1/p' "$xs_work/sim-server.out" | head -1)
+xs_start_fizzserver "$server" "$xs_work/sim-data" "$xs_work/sim-server.log" "$xs_work/sim-server.out"
+sim_server=$xs_server_pid sim_base=$xs_server_base
 XDG_CONFIG_HOME=$xs_work/sim-config FIZZMARSH_USER_DIR=$xs_work/sim-user FIZZMARSH_SERVER=$sim_base \
   xs_layout "$sim" "$xs_work/script" 380
 kill "$sim_server" 2>/dev/null || true

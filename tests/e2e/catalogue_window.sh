@@ -21,11 +21,8 @@ xs_prepare
 trap 'xs_stop; if [[ -n ${server_pid:-} ]]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi; rm -rf "$xs_work"' EXIT
 log=$xs_out/server.log
 
-"$server" --port 0 --data "$xs_work/data" >"$xs_work/server.out" 2>"$log" &
-server_pid=$!
-for _ in $(seq 100); do grep -q "listening on" "$xs_work/server.out" 2>/dev/null && break; sleep 0.1; done
-base=$(sed -n 's/^fizzserver listening on \(http:[^ ]*\)$/\1/p' "$xs_work/server.out" | head -1)
-[[ -n $base ]] || xs_fail server "fizzserver did not start: $(cat "$log")"
+xs_start_fizzserver "$server" "$xs_work/data" "$log" "$xs_work/server.out"
+server_pid=$xs_server_pid base=$xs_server_base
 export FIZZMARSH_SERVER=$base
 title1="Button Goal" title2=Scripted
 python3 "$here/upload_level.py" "$base" "$title1" "Fizzmarsh" 2 "$level1" >"$xs_work/upload1.html" &&

@@ -26,11 +26,8 @@ stop_all() {
 trap stop_all EXIT
 log=$xs_out/server.log
 
-"$server" --port 0 --data "$xs_work/data" >"$xs_work/server.out" 2>"$log" &
-server_pid=$!
-for _ in $(seq 100); do grep -q "listening on" "$xs_work/server.out" 2>/dev/null && break; sleep 0.1; done
-base=$(sed -n 's/^fizzserver listening on \(http:[^ ]*\)$/\1/p' "$xs_work/server.out" | head -1)
-[[ -n $base ]] || xs_fail server "fizzserver did not start: $(cat "$log")"
+xs_start_fizzserver "$server" "$xs_work/data" "$log" "$xs_work/server.out"
+server_pid=$xs_server_pid base=$xs_server_base
 
 # The relay: every request passed on to fizzserver as it came, an upload only once the file
 # "release" exists (a minute at most).

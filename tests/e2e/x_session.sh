@@ -14,6 +14,7 @@
 #   xs_wait_changed STEP SHOT X Y W H SECONDS   until the window's box differs from SHOT's
 #   xs_differs_most SHOT X Y W H     most of the box differs from SHOT's (a panel came or went)
 #   xs_fail STEP WHY                 says which step failed, keeps the screen, exits 1
+#   xs_start_fizzserver SERVER DATA LOG OUT   a level server on a free port (xs_server_base)
 #
 # The caller sets xs_out (screenshots), xs_work (a scratch folder) and xs_name (its name in
 # messages) before calling; pid of the game is in xs_game_pid, of the window manager in
@@ -47,6 +48,18 @@ xs_prepare() {
   xs_work=$(mktemp -d)
   unset SDL_VIDEODRIVER
   export XDG_CONFIG_HOME=$xs_work/config FIZZMARSH_USER_DIR=$xs_work/user SDL_AUDIODRIVER=dummy
+}
+
+# xs_start_fizzserver SERVER DATADIR LOG OUT: a level server on a free loopback port, its
+# log in LOG and what it prints in OUT; its address in xs_server_base, its pid in
+# xs_server_pid (the caller stops it).
+xs_start_fizzserver() {
+  "$1" --port 0 --data "$2" >"$4" 2>"$3" &
+  xs_server_pid=$!
+  local _
+  for _ in $(seq 100); do grep -q "listening on" "$4" 2>/dev/null && break; sleep 0.1; done
+  xs_server_base=$(sed -n 's/^fizzserver listening on \(http:[^ ]*\)$/\1/p' "$4" | head -1)
+  [[ -n $xs_server_base ]] || xs_fail server "fizzserver did not start: $(cat "$3")"
 }
 
 xs_stop() {
