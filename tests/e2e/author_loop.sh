@@ -94,11 +94,14 @@ menu_item() {  # opens the menu at ($1, $2), picks the entry at ($3, $4)
   sleep 1
 }
 
-# 1. The map editor, once the intro is over: its menu bar replaces the main menu.
+# 1. The map editor, once the intro is over: its palette's tabs come where the main menu
+# had only the backdrop (dots passing change a few pixels, the tabs most of them).
+tab=$(xs_centres palTabSolid 165) || xs_fail layout "no palette tab in fizzsim's map editor: $tab"
+read -r tabx taby <<<"$tab"
 sleep 4
 xs_shot 01-main-menu
 deadline=$((SECONDS + 60))
-until xs_differs 01-main-menu 0 0 "$XS_W" 40; do
+until xs_differs_most 01-main-menu $((tabx - 30)) $((taby - 6)) 60 12; do
   ((SECONDS < deadline)) || xs_fail map-editor "Map Editor did not open the editor"
   xs_click "$ex" "$ey"
   sleep 2
