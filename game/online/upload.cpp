@@ -122,7 +122,10 @@ UploadOutcome readUploadAnswer(const HttpResult& answer, const HttpLimits& limit
 }
 
 std::string uploadMessage(const UploadOutcome& outcome, std::string_view title, std::string_view server) {
-  const std::string level = "\"" + std::string(title) + "\"";
+  // Built by appends: GCC 12 at -O3 misreads "literal" + std::string&& as an overlapping copy.
+  std::string level;
+  level.reserve(title.size() + 2);
+  level.append(1, '"').append(title).append(1, '"');
   switch (outcome.result) {
     case UploadResult::Stored:
       return level + " was uploaded: it is in the catalogue as level number " + std::to_string(outcome.id) + ".";
