@@ -13,7 +13,7 @@ bool meets(int score, int goal, bool higherIsBetter) { return higherIsBetter ? s
 
 RunScores runScores(const CampaignContext& game) {
   RunScores s;
-  s.seconds = static_cast<int16_t>(floorInt(game.loop.playtime * 0.032));
+  s.seconds = static_cast<int16_t>(runSeconds(game.loop.playtime));
   s.entities = game.loop.placedcount;
   s.efficiency = static_cast<int16_t>(efficiencyPercent(game.loop.lostdots, game.level.info.maxdots));
   return s;
@@ -33,10 +33,11 @@ Medals gradeRun(const RunScores& s, const LevelInfo& info) {
           medalFor(s.efficiency, info.effgoal, true)};
 }
 
-int gradeOf(int score, const std::array<int16_t, 3>& goals, bool higherIsBetter) {
-  for (int i = 0; i < 3; ++i)
-    if (meets(score, goals[static_cast<size_t>(i)], higherIsBetter)) return i;
-  return 3;
+RunStanding runStanding(int playtime, int lostdots, const LevelInfo& info) {
+  const int pass = info.timegoal[2];
+  if (pass >= 0 && runSeconds(playtime) > pass) return RunStanding::PastPassTime;
+  if (info.maxdots > 0 && lostdots >= info.maxdots) return RunStanding::AllDotsLost;
+  return RunStanding::OnCourse;
 }
 
 }  // namespace fizz

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "level/loop_state.h"
+
 namespace fizz {
 struct CampaignContext;
 struct LevelInfo;
@@ -31,7 +33,10 @@ using Medals = std::array<int16_t, 3>;
 int16_t medalFor(int score, const std::array<int16_t, 3>& goals, bool higherIsBetter, int16_t kept = kNoResult);
 // The medals of one run's scores (a kNoResult score earns none).
 Medals gradeRun(const RunScores& scores, const LevelInfo& info);
-// The grade the summary shows for a score: 0 gold, 1 silver, 2 pass, 3 none met.
-int gradeOf(int score, const std::array<int16_t, 3>& goals, bool higherIsBetter);
+// Where a run in "game" mode stands before it is complete: on course, or past the level's
+// pass time (a pass time below 0 is no goal), or with as many dots lost as the level pours
+// (they respawn, so none is left to save the dots kept): the banner's reasons, time first.
+enum class RunStanding : uint8_t { OnCourse, PastPassTime, AllDotsLost };
+RunStanding runStanding(int playtime, int lostdots, const LevelInfo& info);
 
 }  // namespace fizz

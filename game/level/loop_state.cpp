@@ -29,4 +29,12 @@ int efficiencyPercent(int lostdots, int maxdots) {
   return std::clamp(roundToInt(100 - static_cast<double>(lostdots) / maxdots * 100), 0, 100);
 }
 
+int runSeconds(int playtime) { return floorInt(playtime * 0.032); }
+
+int gradeOf(int score, const std::array<int16_t, 3>& goals, bool higherIsBetter) {
+  for (size_t i = 0; i < goals.size(); ++i)
+    if (higherIsBetter ? score >= goals[i] : score <= goals[i]) return static_cast<int>(i);
+  return 3;
+}
+
 }  // namespace fizz

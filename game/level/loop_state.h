@@ -5,6 +5,7 @@
 // level, because the simulation, the machines, the sounds and the drawing all read it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -75,6 +76,13 @@ struct LoopState {
 // held within 0..100 (a level can lose more dots than it has: they respawn). A level
 // without dots loses none.
 int efficiencyPercent(int lostdots, int maxdots);
+// The seconds a run is graded on: the integer part of playtime x 0.032 (the clock on the
+// HUD rounds instead).
+int runSeconds(int playtime);
+// The grade a score reaches against goals {gold, silver, pass}: 0 gold, 1 silver, 2 pass,
+// 3 none met. Time and objects are met at or below a goal, dots kept (higherIsBetter) at or
+// above. The completion's summary grades the best results with it, the HUD the run so far.
+int gradeOf(int score, const std::array<int16_t, 3>& goals, bool higherIsBetter);
 
 // A goal box completed the level: the world stops at once (levelcomplete), and the
 // campaign's completion runs when the frame loop next looks (completionPending). Only the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "base/numeric.h"
 #include "render/render_state.h"
@@ -22,6 +23,57 @@ std::string timeText(int playtime) {
 }
 
 std::string efficiencyText(int lostdots, int maxdots) { return std::to_string(efficiencyPercent(lostdots, maxdots)) + "%"; }
+
+std::array<int, 3> courseGrades(const LoopState& loop, const LevelInfo& info) {
+  return {gradeOf(runSeconds(loop.playtime), info.timegoal, false), gradeOf(loop.placedcount, info.entsgoal, false),
+          gradeOf(efficiencyPercent(loop.lostdots, info.maxdots), info.effgoal, true)};
+}
+
+Rgb gradeColour(int grade) {
+  switch (grade) {
+    case 0: return rgb(160, 110, 0);   // gold
+    case 1: return rgb(84, 100, 128);  // silver
+    case 2: return rgb(156, 78, 24);   // pass
+    default: return rgb(196, 24, 24);  // none
+  }
+}
+
+namespace {
+
+// One score's goals: "Time 3 / 6 / 20 s" with each goal in its medal's colour; a goal the
+// level does not set (below 0) shows a dash.
+struct StripPart {
+  std::string text;
+  Rgb colour;
+};
+
+struct UiStripPlace {
+  int x, y, w, h;
+};
+
+std::vector<StripPart> goalStrip(const LevelInfo& info) {
+  std::vector<StripPart> parts{{"Goals", kHudTextColor}};
+  const auto score = [&parts](const char* name, const std::array<int16_t, 3>& goals, const char* unit) {
+    parts.push_back({std::string("   ") + name + " ", kHudTextColor});
+    for (size_t i = 0; i < goals.size(); ++i) {
+      if (i > 0) parts.push_back({" / ", kHudTextColor});
+      parts.push_back({goals[i] < 0 ? std::string("-") : std::to_string(goals[i]), gradeColour(static_cast<int>(i))});
+    }
+    parts.push_back({unit, kHudTextColor});
+  };
+  score("Time", info.timegoal, " s");
+  score("Objects", info.entsgoal, "");
+  score("Dots kept", info.effgoal, "%");
+  return parts;
+}
+
+}  // namespace
+
+std::string goalStripText(const LevelInfo& info) {
+  std::string text;
+  for (const StripPart& p : goalStrip(info)) text += p.text;
+  return text;
+}
 
 namespace {
 
@@ -68,17 +120,55 @@ void doubleFrame(RenderContext& game, Surface& s, const LevelBox& b, int outer, 
   s.box(x1, y1, x2, y2, colour, Pen{inner});
 }
 
+// Each score in the colour of the medal it is on course for, with a disc of that colour
+// before its icon, so the colours read even where a tile is busy.
 void drawStatistics(RenderContext& game, Surface& s, const Sprites& sp) {
   constexpr double kSize = 12;
-  masked(s, sp, 20, 60, slot::kClock);
-  s.drawText(35, 60, timeText(game.loop.playtime), kHudTextColor, kSize);
-  masked(s, sp, 20, 78, slot::kEntities);
-  s.drawText(31, 78, std::to_string(game.loop.placedcount), kHudTextColor, kSize);
-  masked(s, sp, 20, 96, slot::kEfficiency);
-  s.drawText(35, 96, efficiencyText(game.loop.lostdots, game.level.info.maxdots), kHudTextColor, kSize);
+  const std::array<int, 3> grades = courseGrades(game.loop, game.level.info);
+  const int icons[3] = {slot::kClock, slot::kEntities, slot::kEfficiency};
+  const std::string texts[3] = {timeText(game.loop.playtime), std::to_string(game.loop.placedcount),
+                                efficiencyText(game.loop.lostdots, game.level.info.maxdots)};
+  const int textX[3] = {35, 31, 35};
+  for (size_t k = 0; k < 3; ++k) {
+    const int y = 60 + 18 * static_cast<int>(k);
+    const Rgb colour = gradeColour(grades[k]);
+    s.box(8, y + 3, 16, y + 11, rgb(40, 40, 40), Pen{}, Fill{FillStyle::Solid, colour});
+    masked(s, sp, 20, y, icons[k]);
+    s.drawText(textX[k], y, texts[k], colour, kSize);
+  }
+}
+
+// Where the goal strip goes: beside the HUD's buttons, or below them when the window is too
+// narrow for it there.
+UiStripPlace stripPlace(const Surface& s, const std::vector<StripPart>& parts) {
+  constexpr double kSize = 12;
+  int width = 0;
+  for (const StripPart& p : parts) width += s.textWidth(p.text, kSize);
+  constexpr int kLeft = 300, kRoomRight = 220;
+  const bool beside = kLeft + width + 12 <= s.width() - kRoomRight;
+  return {beside ? kLeft : 155, beside ? 20 : 48, width, s.textHeight(kSize)};
+}
+
+// The goals of the level being solved, on a light strip.
+void drawGoalStrip(RenderContext& game, Surface& s) {
+  constexpr double kSize = 12;
+  const std::vector<StripPart> parts = goalStrip(game.level.info);
+  const UiStripPlace at = stripPlace(s, parts);
+  s.box(at.x - 6, at.y - 3, at.x + at.w + 6, at.y + at.h + 3, rgb(150, 150, 150), Pen{},
+        Fill{FillStyle::Solid, rgb(250, 248, 240)});
+  int x = at.x;
+  for (const StripPart& p : parts) {
+    s.drawText(x, at.y, p.text, p.colour, kSize);
+    x += s.textWidth(p.text, kSize);
+  }
 }
 
 }  // namespace
+
+int goalStripBottom(RenderContext& game) {
+  const UiStripPlace at = stripPlace(game.render.window, goalStrip(game.level.info));
+  return at.y + at.h + 3;
+}
 
 void drawHud(RenderContext& game) {
   if (game.loop.levelcomplete) return;
@@ -98,6 +188,7 @@ void drawHud(RenderContext& game) {
   if (game.selection.bandMode != 0)
     doubleFrame(game, s, game.selection.band, 4, 2, game.selection.bandMode == 1 ? rgb(180, 230, 255) : rgb(255, 130, 55));
   if (game.selection.multiselect) doubleFrame(game, s, game.selection.groupbox, 3, 1, rgb(255, 255, 255));
+  if (mode == Mode::GameEdit) drawGoalStrip(game, s);
   if (mode == Mode::Game) drawStatistics(game, s, sp);
 }
 

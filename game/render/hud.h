@@ -1,8 +1,10 @@
 // The heads-up display: the volume icons, the small speed and edit buttons, the rubber
-// band and group frame, the statistics of "game" mode, and the on-screen messages, drawn
+// band and group frame, the goal strip of play-edit, the statistics of "game" mode (each
+// score in the colour of the medal it is on course for), and the on-screen messages, drawn
 // on the window after everything else of the frame.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 
 namespace fizz {
 struct RenderContext;
+struct LevelInfo;
 
 // The colour of the HUD's text: a dark grey that reads on every background tile.
 constexpr Rgb kHudTextColor = rgb(52, 56, 66);
@@ -20,6 +23,17 @@ constexpr Rgb kHudTextColor = rgb(52, 56, 66);
 std::string timeText(int playtime);
 // The efficiency shown: efficiencyPercent (level/loop_state.h), then "%".
 std::string efficiencyText(int lostdots, int maxdots);
+
+// The grades (gradeOf, 0 gold .. 3 none) the run so far is on course for, time, objects and
+// dots kept: the graded seconds, the objects placed and the efficiency against the goals.
+std::array<int, 3> courseGrades(const LoopState& loop, const LevelInfo& info);
+// The colour of a grade on the HUD, dark enough to read on every background tile: gold,
+// silver, pass (bronze), none (red).
+Rgb gradeColour(int grade);
+// The goal strip of play-edit, one line: each score's gold, silver and pass goals.
+std::string goalStripText(const LevelInfo& info);
+// The lowest window row the goal strip covers, for what is placed under it.
+int goalStripBottom(RenderContext& game);
 
 void drawHud(RenderContext& game);
 // Text at (x, y) on the window with a one-pixel outline all round.

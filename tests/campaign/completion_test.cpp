@@ -65,6 +65,33 @@ TEST(Completion, ScoresOfARun) {
   }
 }
 
+// The no-medal banner's reasons: the graded seconds past the pass time (not the clock's
+// rounded ones), or as many dots lost as the level pours; never before, never without a goal.
+TEST(Completion, WhereARunStands) {
+  struct Case {
+    int frames, lost, maxdots;
+    int16_t pass;
+    RunStanding standing;
+  };
+  const Case cases[] = {
+      {0, 0, 40, 20, RunStanding::OnCourse},
+      {656, 0, 40, 20, RunStanding::OnCourse},       // 20.99 s is 20 s: still a pass
+      {657, 0, 40, 20, RunStanding::PastPassTime},   // 21.02 s
+      {32, 0, 40, 0, RunStanding::PastPassTime},     // a pass time of 0 s is a goal too
+      {30000, 0, 40, -1, RunStanding::OnCourse},     // no pass time set: nothing to miss
+      {100, 39, 40, 20, RunStanding::OnCourse},
+      {100, 40, 40, 20, RunStanding::AllDotsLost},
+      {100, 55, 40, 20, RunStanding::AllDotsLost},   // lost dots respawn and count again
+      {100, 0, 0, 20, RunStanding::OnCourse},        // a level without dots loses none
+      {700, 40, 40, 20, RunStanding::PastPassTime},  // both: the time is named
+  };
+  for (const Case& c : cases) {
+    LevelInfo info = goals({5, 10, c.pass}, {1, 2, 3}, {90, 80, 50});
+    info.maxdots = static_cast<int16_t>(c.maxdots);
+    EXPECT_EQ(runStanding(c.frames, c.lost, info), c.standing) << c.frames << " frames, " << c.lost << " lost";
+  }
+}
+
 class Tally : public ::testing::Test {
  protected:
   void SetUp() override {

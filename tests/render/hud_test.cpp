@@ -23,6 +23,47 @@ TEST(StatisticsText, TimeAndEfficiency) {
   EXPECT_EQ(efficiencyText(46, 40), "0%");  // more dots lost than the level has, never below 0
 }
 
+// Each score is coloured by the medal it is on course for: time by its graded seconds,
+// objects by the count, dots kept by the efficiency (at or above a goal meets it).
+TEST(StatisticsColours, EachScoreByTheMedalItIsOnCourseFor) {
+  LevelInfo info;
+  info.timegoal = {5, 10, 20};
+  info.entsgoal = {1, 2, 3};
+  info.effgoal = {90, 75, 40};
+  info.maxdots = 40;
+  struct Case {
+    int playtime, placed, lost;
+    std::array<int, 3> grades;
+  };
+  const Case cases[] = {
+      {0, 0, 0, {0, 0, 0}},
+      {187, 1, 4, {0, 0, 0}},    // 5.98 s is 5 s; 90% exactly
+      {188, 2, 5, {1, 1, 1}},    // 6.02 s; 87.5% rounds to 88
+      {625, 3, 24, {2, 2, 2}},   // 20 s; 40%
+      {657, 4, 25, {3, 3, 3}},   // 21 s; 38%
+      {100, 2, 40, {0, 1, 3}},   // every dot lost
+  };
+  for (const Case& c : cases) {
+    LoopState loop;
+    loop.playtime = static_cast<int16_t>(c.playtime);
+    loop.placedcount = static_cast<int16_t>(c.placed);
+    loop.lostdots = static_cast<int16_t>(c.lost);
+    EXPECT_EQ(courseGrades(loop, info), c.grades) << c.playtime << " " << c.placed << " " << c.lost;
+  }
+  // Four colours, none of them the plain text's.
+  for (int a = 0; a < 4; ++a) {
+    EXPECT_NE(gradeColour(a), kHudTextColor);
+    for (int b = a + 1; b < 4; ++b) EXPECT_NE(gradeColour(a), gradeColour(b));
+  }
+}
+
+TEST(GoalStrip, NamesEveryScoresGoalsAndDashesThoseNotSet) {
+  LevelInfo info;
+  info.timegoal = {3, 6, 20};
+  info.entsgoal = {1, 2, 3};
+  EXPECT_EQ(goalStripText(info), "Goals   Time 3 / 6 / 20 s   Objects 1 / 2 / 3   Dots kept - / - / -%");
+}
+
 class Hud : public ::testing::Test {
  protected:
   void SetUp() override {
