@@ -70,6 +70,21 @@ struct ScreenControls {
   ControlId taskMenu = kNoControl, browser = kNoControl, pagedList = kNoControl;
 };
 
+// What a level tells the player about itself (shell/level_notes.h, shell/hints.h): the
+// card shown as it opens, the banner of a run that can no longer earn a medal, and the
+// hints given the first time the campaign shows something.
+struct LevelNotesState {
+  ControlId levelCard = kNoControl, lblCardTitle = kNoControl, lblCardAuthor = kNoControl;
+  std::array<ControlId, 3> lblCardGoals{kNoControl, kNoControl, kNoControl};  // time, objects, dots kept
+  ControlId noMedal = kNoControl, lblNoMedal = kNoControl, cmdNoMedalRetry = kNoControl, cmdNoMedalEdit = kNoControl;
+  ControlId firstHint = kNoControl, lblFirstHint = kNoControl;
+  uint32_t cardSince = 0;               // host tick at which the card was shown
+  std::vector<std::string> hintsDue;    // first-meeting hints (their store keys) waiting their turn
+  std::string hintShown;                // the key of the first-meeting hint on screen, "" none
+  uint32_t hintSince = 0;               // host tick at which it was shown
+  std::vector<std::string> hintsTold;   // the first-meeting hints shown in this run of the game
+};
+
 // Which of the shell's panels are shown.
 struct ScreensState {
   ScreenControls c;
@@ -84,6 +99,7 @@ struct ScreensState {
   Flag completePanelShown = kFalse;
   Flag lastLevelPanelShown = kFalse;
   Flag ratingPanelShown = kFalse;
+  LevelNotesState notes;
 };
 
 struct Game final : EditorContext, CampaignContext, OnlineContext {

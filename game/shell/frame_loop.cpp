@@ -27,6 +27,8 @@
 #include "render/platform_drawing.h"
 #include "render/static_layer.h"
 #include "render/wire_drawing.h"
+#include "shell/hints.h"
+#include "shell/level_notes.h"
 #include "shell/modes.h"
 #include "shell/screens.h"
 #include "ui/ui.h"
@@ -404,6 +406,12 @@ void drawOverlays(Frame& f) {
 // just been placed by their drawing), so a run's hints follow its ticks, drawn or not.
 void settleHint(Frame& f) { updateHint(f.game.ui, f.host.ticks()); }
 
+// The level's card, the no-medal banner and the first-meeting hints, on every frame.
+void noteLevel(Frame& f) {
+  updateLevelNotes(f.game, f.host.ticks());
+  updateFirstHints(f.game, f.host.ticks());
+}
+
 void drawControls(Frame& f) {
   if (f.draw) drawUi(f.game);
 }
@@ -456,6 +464,7 @@ void runFrame(Game& game, Host& host, bool mayDraw) {
   chimeGoalReached(f);
   drawOverlays(f);
   settleHint(f);
+  noteLevel(f);
   drawControls(f);
   if (f.draw) {
     host.present(game.render.window);

@@ -1,10 +1,15 @@
 #include "shell/hints.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "base/config.h"
 #include "game.h"
+#include "render/hud.h"
+#include "shell/screens.h"
+#include "shell/settings_store.h"
 #include "ui/ui.h"
 
 namespace fizz {
@@ -71,6 +76,9 @@ constexpr NamedHint kHints[] = {
     {"cmdRetry", "Retry: back to your parts to try for better medals"},
     {"cmdCompleteMenu", "Menu: back to the task menu"},
     {"cmdNext", "Next: on to the next level of the task"},
+    // The no-medal banner of a run.
+    {"cmdNoMedalRetry", "Retry: stop this run and go back to your parts"},
+    {"cmdNoMedalEdit", "Edit: stop this run and go back to placing your parts"},
     // The catalogue, the paged list and the vote.
     {"optRecent", "Recent: the newest levels first"},
     {"optPopular", "Popular: the best-liked levels first"},
@@ -190,7 +198,120 @@ void catalogueHints(Game& game) {
   for (size_t k = 0; k < c.diff.size(); ++k) setHint(ui, c.diff[k], std::string("It felt ") + kDifficultyWords[k]);
 }
 
+struct FirstHint {
+  std::string_view key, text;
+};
+
+// In the order a level's hints are told: what to reach, how it is reached, where nothing
+// goes, what there is to place; then what to do once something is placed.
+constexpr FirstHint kFirstHints[] = {
+    {"goalbox", "The star is the goal box: when a signal reaches it, the level is solved."},
+    {"wire", "Wires carry a signal from a button to a machine or to the goal box."},
+    {"nobuild", "Red hatched areas: nothing can be built there."},
+    {"stock", "x2 on a part in the palette: how many of it you may still place."},
+    {"finalize", "Press Finalize when you think your parts solve the level: the run is timed for medals."},
+};
+
+bool hintSeen(const Game& game, std::string_view key) {
+  const std::vector<std::string>& told = game.screens.notes.hintsTold;
+  if (std::find(told.begin(), told.end(), key) != told.end()) return true;
+  return game.settings.store && game.settings.store->getInt("Fizzmarsh", kHintSection, key, 0) != 0;
+}
+
+bool inCampaignEdit(const Game& game) {
+  return game.screens.playedFrom == 1 && !game.campaign.fromEditor && game.loop.mode == Mode::GameEdit;
+}
+
+bool partPlaced(const LevelInfo& info) {
+  for (int k = 0; k <= kAllowanceScanLast; ++k)
+    if (info.amtleft[static_cast<size_t>(k)] < info.amt[static_cast<size_t>(k)]) return true;
+  return false;
+}
+
+void showFirstHint(Game& game, const std::string& key, uint32_t now) {
+  LevelNotesState& n = game.screens.notes;
+  Ui& ui = game.ui;
+  const std::string text(firstHintText(key));
+  Control& label = control(ui, n.lblFirstHint);
+  label.caption = text;
+  const int width = game.render.window.textWidth(text, label.textSize) + 28;
+  Control& panel = control(ui, n.firstHint);
+  panel.w = std::min(width, game.view.drawwidth);
+  label.w = panel.w - 20;
+  panel.x = std::max(0, (game.view.drawwidth - panel.w) / 2);
+  panel.y = goalStripBottom(game) + 6;
+  bringToFront(ui, n.firstHint);
+  setVisible(ui, n.firstHint, true);
+  n.hintShown = key;
+  n.hintSince = now;
+  n.hintsTold.push_back(key);
+  writeStoreValue(game, kHintSection, key, "1");
+}
+
 }  // namespace
+
+std::string_view firstHintText(std::string_view key) {
+  for (const FirstHint& h : kFirstHints)
+    if (h.key == key) return h.text;
+  return {};
+}
+
+std::vector<std::string> hintsMet(const Level& level) {
+  bool met[4] = {false, false, false, false};  // goal box, wire, no-build zone, stock
+  for (int i = 0; i <= level.highestplatform && i <= kPlatformScanLast; ++i) {
+    const Platform& p = level.platforms[static_cast<size_t>(i)];
+    if (!p.inuse) continue;
+    met[0] = met[0] || (p.kind == Kind::LogicBox && hasOption(p, Option::Goal));
+    met[2] = met[2] || p.kind == Kind::NoBuild;
+  }
+  for (int w = 0; w <= level.highestwire && w <= kWireScanLast; ++w) met[1] = met[1] || level.wires[static_cast<size_t>(w)].inuse;
+  for (int k = 0; k <= kAllowanceScanLast; ++k) met[3] = met[3] || level.info.amt[static_cast<size_t>(k)] > 0;
+  std::vector<std::string> keys;
+  for (size_t k = 0; k < 4; ++k)
+    if (met[k]) keys.emplace_back(kFirstHints[k].key);
+  return keys;
+}
+
+void buildFirstHints(Game& game) {
+  Ui& ui = game.ui;
+  LevelNotesState& n = game.screens.notes;
+  n.firstHint = addControl(ui, kNoControl, ControlKind::Panel, "firsthint", 0, 0, 400, 30);
+  control(ui, n.firstHint).visible = false;
+  n.lblFirstHint = addControl(ui, n.firstHint, ControlKind::Label, "lblFirstHint", 14, 5, 380, 20);
+  control(ui, n.lblFirstHint).textSize = 13;
+}
+
+void meetLevel(Game& game) {
+  LevelNotesState& n = game.screens.notes;
+  n.hintsDue.clear();
+  for (std::string& key : hintsMet(game.level))
+    if (!hintSeen(game, key)) n.hintsDue.push_back(std::move(key));
+}
+
+void updateFirstHints(Game& game, uint32_t now) {
+  LevelNotesState& n = game.screens.notes;
+  if (n.firstHint == kNoControl) return;
+  Ui& ui = game.ui;
+  const bool inLevel = game.screens.playedFrom == 1 && !game.campaign.fromEditor &&
+                       (game.loop.mode == Mode::GameEdit || game.loop.mode == Mode::Game);
+  if (!inLevel) n.hintsDue.clear();
+  const bool current = !n.hintShown.empty() && inCampaignEdit(game) && now - n.hintSince < kFirstHintMs;
+  if (!current && !n.hintShown.empty()) {
+    n.hintShown.clear();
+    setVisible(ui, n.firstHint, false);
+  }
+  if (!inCampaignEdit(game)) return;
+  // The first part placed asks for Finalize next, before what else is waiting.
+  const auto queued = [&n](std::string_view key) {
+    return n.hintShown == key || std::find(n.hintsDue.begin(), n.hintsDue.end(), key) != n.hintsDue.end();
+  };
+  if (partPlaced(game.level.info) && !queued("finalize") && !hintSeen(game, "finalize"))
+    n.hintsDue.insert(n.hintsDue.begin(), "finalize");
+  if (!n.hintShown.empty() || n.hintsDue.empty() || isShown(ui, n.levelCard)) return;
+  const std::string key = n.hintsDue.front();
+  n.hintsDue.erase(n.hintsDue.begin());
+  showFirstHint(game, key, now);
+}
 
 void assignHints(Game& game) {
   Ui& ui = game.ui;

@@ -17,6 +17,7 @@
 #include "render/static_layer.h"
 #include "shell/frame_loop.h"
 #include "shell/level_commands.h"
+#include "shell/level_notes.h"
 #include "shell/screens.h"
 #include "sim/collision_grid.h"
 #include "sim/dots.h"
@@ -145,6 +146,7 @@ void prepareMode(Game& game, bool keepStock) {
   game.selection.syncMode = kFalse;
   game.loop.goalreachededit = kFalse;
   game.loop.goalchimed = kFalse;
+  hideLevelNotes(game);
   if (!keepStock) {
     auto& info = game.level.info;
     for (int k = 0; k <= kAllowanceScanLast; ++k) info.amtleft[k] = info.amt[k];

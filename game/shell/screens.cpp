@@ -28,6 +28,7 @@
 #include "shell/frame_loop.h"
 #include "shell/hints.h"
 #include "shell/level_commands.h"
+#include "shell/level_notes.h"
 #include "shell/modes.h"
 #include "shell/settings_store.h"
 #include "shell/startup.h"
@@ -427,6 +428,7 @@ void connectPlayerLevels(Game& game) {
     game.campaign.fromEditor = false;
     game.campaign.fromServer = true;
     if (!recordName.empty()) loadProgressByName(game, recordName);
+    showLevelCard(game);
     return {};
   };
   o.showPlayerLevels = [&game](bool pagedList) { enterPlayerLevels(game, pagedList); };
@@ -446,10 +448,7 @@ void connectPlayerLevels(Game& game) {
   o.voted = [&game](const char* section, const std::string& key) {
     return game.settings.store && game.settings.store->getInt(kApp, section, key, 0) != 0;
   };
-  o.rememberVote = [&game](const char* section, const std::string& key) {
-    game.settings.writes.push_back({section, key, "1"});
-    if (game.settings.store) game.settings.store->set(kApp, section, key, "1");
-  };
+  o.rememberVote = [&game](const char* section, const std::string& key) { writeStoreValue(game, section, key, "1"); };
 }
 
 // The task menu and the completion screens, and what their buttons ask of the shell.
@@ -515,9 +514,11 @@ void placeOptionsPanel(Game& game) {
 
 bool gameKeysBlocked(const Game& game) { return keysCaptured(game.ui); }
 
-void writeSetting(Game& game, std::string_view key, std::string_view value) {
-  game.settings.writes.push_back({kSection, std::string(key), std::string(value)});
-  if (game.settings.store) game.settings.store->set(kApp, kSection, key, value);
+void writeSetting(Game& game, std::string_view key, std::string_view value) { writeStoreValue(game, kSection, key, value); }
+
+void writeStoreValue(Game& game, std::string_view section, std::string_view key, std::string_view value) {
+  game.settings.writes.push_back({std::string(section), std::string(key), std::string(value)});
+  if (game.settings.store) game.settings.store->set(kApp, section, key, value);
 }
 
 void saveSettings(Game& game) {
@@ -619,7 +620,10 @@ void playCampaignLevel(Game& game, const std::filesystem::path& level) {
   if (!report.ok) {
     showMessage(game, "The level could not be loaded: " + report.error);
     showTaskMenu(game);
+    return;
   }
+  showLevelCard(game);
+  meetLevel(game);
 }
 
 void enterMapEditor(Game& game) {
@@ -731,6 +735,8 @@ void buildScreens(Game& game, Host& host) {
   };
   connectPlayerLevels(game);
   buildUpdatePanel(game);
+  buildLevelNotes(game);
+  buildFirstHints(game);
   // The updater replaces the game: it is started from the game folder, and the game ends
   // at once.
   game.online.startUpdater = [&game] {
@@ -837,6 +843,8 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       sc.heldButtons |= e.button;
       loop.mousex = static_cast<float>(e.x);
       loop.mousey = static_cast<float>(e.y);
+      // The press that puts the level's card away goes no further when it landed on it.
+      if (takeLevelCardPress(game, e.x, e.y)) break;
       // A press the controls take never reaches the level.
       if (!uiMouseDown(game, host, e.x, e.y, e.button, e.modifiers)) {
         // A press on the level while the completion tally runs finishes the tally at once.

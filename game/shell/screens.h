@@ -29,6 +29,8 @@ void handleInput(Game& game, Host& host, const InputEvent& event);
 
 // Writes one setting of the section "Settings" at once.
 void writeSetting(Game& game, std::string_view key, std::string_view value);
+// Writes one value of any section of the game's store at once (kept for the traces too).
+void writeStoreValue(Game& game, std::string_view section, std::string_view key, std::string_view value);
 // The options panel's values and the full-screen flag, written as the options panel's
 // closing writes them.
 void saveSettings(Game& game);

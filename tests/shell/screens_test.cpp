@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../support/test_support.h"
+#include "campaign/scoring.h"
 #include "editor/history.h"
 #include "editor/write_rules.h"
 #include "level/map_file.h"
@@ -17,6 +18,8 @@
 #include "sim/dots.h"
 #include "shell/fake_host.h"
 #include "shell/frame_loop.h"
+#include "shell/hints.h"
+#include "shell/level_notes.h"
 #include "shell/modes.h"
 #include "shell/settings_store.h"
 #include "shell/startup.h"
@@ -668,6 +671,105 @@ TEST_F(Screens, AScaleOfTwoDrawsAtHalfTheWindowAndLaysOutAgain) {
   turns(1);
   EXPECT_EQ(host->scale, 1);
   EXPECT_EQ(game->view.drawwidth, 1280);
+}
+
+}  // namespace
+}  // namespace fizz
+
+namespace fizz {
+namespace {
+
+// A campaign level introduces itself: the card with its title and goals for three seconds,
+// a press on the card that does nothing else, then the first-meeting hints one after the
+// other, each written to the store as it shows and never shown again.
+TEST_F(Screens, ACampaignLevelShowsItsCardThenItsFirstMeetingHintsOnce) {
+  click("cmdCampaign");
+  click("tile0");
+  ASSERT_EQ(game->loop.mode, Mode::GameEdit);
+  ASSERT_TRUE(shown("levelcard"));
+  EXPECT_EQ(control(game->ui, id("lblCardTitle")).caption, game->level.info.name);
+  EXPECT_EQ(control(game->ui, id("lblCardGoal0")).caption, "Time: gold 3 s, silver 6 s, pass 20 s");
+  EXPECT_FALSE(shown("firsthint"));  // the hints wait for the card
+
+  // A press on the card puts it away and reaches nothing under it.
+  const int platforms = game->level.highestplatform;
+  const UiBox card = box("levelcard");
+  game->editor.createItem = "solid";
+  event(InputEvent::Type::MouseDown, card.x + card.w / 2, card.y + card.h / 2);
+  event(InputEvent::Type::MouseUp, card.x + card.w / 2, card.y + card.h / 2);
+  turns(1);
+  EXPECT_FALSE(shown("levelcard"));
+  EXPECT_EQ(game->level.highestplatform, platforms);
+  game->editor.createItem.clear();
+
+  // The level's hints in turn: the goal box, the wire, the stock.
+  const auto hintKey = [&] { return game->screens.notes.hintShown; };
+  ASSERT_TRUE(shown("firsthint"));
+  EXPECT_EQ(hintKey(), "goalbox");
+  EXPECT_EQ(control(game->ui, id("lblFirstHint")).caption, std::string(firstHintText("goalbox")));
+  EXPECT_EQ(SettingsStore(dir / "settings.ini").get("Fizzmarsh", "Hints", "goalbox", "-"), "1");
+  turns(static_cast<int>(kFirstHintMs / 15) + 1);
+  EXPECT_EQ(hintKey(), "wire");
+  turns(static_cast<int>(kFirstHintMs / 15) + 1);
+  EXPECT_EQ(hintKey(), "stock");
+  turns(static_cast<int>(kFirstHintMs / 15) + 1);
+  EXPECT_FALSE(shown("firsthint"));
+
+  // The next visit shows the card again, but no hint.
+  click("cmdMenu");
+  click("tile0");
+  EXPECT_TRUE(shown("levelcard"));
+  turns(static_cast<int>(kLevelCardMs / 15) + 1);
+  EXPECT_FALSE(shown("levelcard"));
+  EXPECT_FALSE(shown("firsthint"));
+}
+
+// The finalize hint comes with the first part placed, before any hint still waiting.
+TEST_F(Screens, TheFirstPartPlacedInACampaignLevelBringsTheFinalizeHint) {
+  click("cmdCampaign");
+  click("tile0");
+  turns(static_cast<int>(kLevelCardMs / 15) + 1);
+  ASSERT_EQ(game->screens.notes.hintShown, "goalbox");
+  click("pal0");
+  event(InputEvent::Type::MouseDown, 540, 240);
+  event(InputEvent::Type::MouseMove, 560, 260);
+  event(InputEvent::Type::MouseUp, 560, 260);
+  turns(1);
+  ASSERT_LT(game->level.info.amtleft[0], game->level.info.amt[0]);
+  turns(static_cast<int>(kFirstHintMs / 15) + 1);
+  EXPECT_EQ(game->screens.notes.hintShown, "finalize");
+  EXPECT_EQ(SettingsStore(dir / "settings.ini").get("Fizzmarsh", "Hints", "finalize", "-"), "1");
+}
+
+// Past the pass time (or with every dot lost) the banner says so and the run goes on under it; its Retry and Edit go
+// back to play-edit as the summary's Retry and the Edit button do, and it goes with the run.
+TEST_F(Screens, TheNoMedalBannerComesOnlyPastThePassTimeAndLeadsBackToTheParts) {
+  click("cmdCampaign");
+  for (const char* button : {"cmdNoMedalRetry", "cmdNoMedalEdit"}) {
+    click("tile0");
+    click("cmdFinalize");
+    ASSERT_EQ(game->loop.mode, Mode::Game);
+    const int pass = game->level.info.timegoal[2];
+    const LevelInfo& info = game->level.info;
+    while (runSeconds(game->loop.playtime) <= pass && !game->loop.levelcomplete) {
+      // Every dot lost says so too; before either, nothing.
+      EXPECT_EQ(shown("nomedal"), runStanding(game->loop.playtime, game->loop.lostdots, info) != RunStanding::OnCourse)
+          << game->loop.playtime;
+      turns(1);
+    }
+    ASSERT_FALSE(game->loop.levelcomplete);
+    EXPECT_TRUE(shown("nomedal"));
+    EXPECT_EQ(control(game->ui, id("lblNoMedal")).caption,
+              "No time medal now: the pass time was " + std::to_string(pass) + " s");
+    const int playtime = game->loop.playtime;
+    turns(5);
+    EXPECT_GT(game->loop.playtime, playtime);  // the run goes on
+    click(button);
+    EXPECT_EQ(game->loop.mode, Mode::GameEdit) << button;
+    EXPECT_EQ(game->loop.speed, 1);
+    EXPECT_FALSE(shown("nomedal"));
+    click("cmdMenu");
+  }
 }
 
 }  // namespace
