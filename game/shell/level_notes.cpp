@@ -13,7 +13,7 @@ namespace fizz {
 namespace {
 
 constexpr int kCardWidth = 460, kCardHeight = 196;
-constexpr int kBannerWidth = 560, kBannerHeight = 44;
+constexpr int kBannerWidth = 600, kBannerHeight = 44;
 // The banner sits at the top of the window, below the HUD's buttons and clear of the
 // statistics on the left.
 constexpr int kBannerTop = 52;
@@ -70,10 +70,10 @@ void buildLevelNotes(Game& game) {
 
   n.noMedal = addControl(ui, kNoControl, ControlKind::Panel, "nomedal", 0, kBannerTop, kBannerWidth, kBannerHeight);
   control(ui, n.noMedal).visible = false;
-  n.lblNoMedal = addControl(ui, n.noMedal, ControlKind::Label, "lblNoMedal", 14, 12, 350, 20);
+  n.lblNoMedal = addControl(ui, n.noMedal, ControlKind::Label, "lblNoMedal", 14, 12, 390, 20);
   control(ui, n.lblNoMedal).textSize = 13;
-  n.cmdNoMedalRetry = addControl(ui, n.noMedal, ControlKind::Button, "cmdNoMedalRetry", 374, 7, 84, 30, "Retry");
-  n.cmdNoMedalEdit = addControl(ui, n.noMedal, ControlKind::Button, "cmdNoMedalEdit", 466, 7, 84, 30, "Edit");
+  n.cmdNoMedalRetry = addControl(ui, n.noMedal, ControlKind::Button, "cmdNoMedalRetry", 414, 7, 84, 30, "Retry");
+  n.cmdNoMedalEdit = addControl(ui, n.noMedal, ControlKind::Button, "cmdNoMedalEdit", 506, 7, 84, 30, "Edit");
   control(ui, n.cmdNoMedalRetry).onClick = [&game] {
     if (game.campaign.onRetry) game.campaign.onRetry();
   };
