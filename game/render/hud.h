@@ -21,6 +21,10 @@ std::string timeText(int playtime);
 // The efficiency shown: efficiencyPercent (level/loop_state.h), then "%".
 std::string efficiencyText(int lostdots, int maxdots);
 
+// The bars of a volume icon's scale lit at volume 0..100: none when silent, all at 100, and
+// one from the first step up, so a quiet sound never looks muted.
+int volumeBarsLit(int volume);
+
 void drawHud(RenderContext& game);
 // Text at (x, y) on the window with a one-pixel outline all round.
 void drawOutlinedText(RenderContext& game, int x, int y, double size, Rgb colour, Rgb outline, std::string_view text);
