@@ -897,8 +897,7 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
         editorKeyDown(game, host, e.text, e.modifiers);
       break;
     }
-    case InputEvent::Type::KeyUp:
-      if (e.text == "Escape") loop.escapeSwallowed = kFalse;
+    case InputEvent::Type::KeyUp:  // the frame loop lets a swallowed Escape go
       break;
     case InputEvent::Type::Resize:
       if (e.x > 0 && e.y > 0) applyScale(game, host);

@@ -96,6 +96,19 @@ class Screens : public ::testing::Test {
     host->queued.push_back(e);
     turns(1);
   }
+  // A quick tap of a polled key, as the window delivers it: its press and release between
+  // two frames, and the key's state seen by the next frame alone.
+  void tap(Key k, const std::string& name) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.text = name;
+    host->queued.push_back(e);
+    e.type = InputEvent::Type::KeyUp;
+    host->queued.push_back(e);
+    host->press(k);
+    host->press(k, false);
+    turns(1);
+  }
   std::vector<std::string> soundNames() {
     std::vector<std::string> names;
     for (const auto& r : takeSoundRequests(*game)) names.push_back(r.name);
@@ -515,8 +528,28 @@ TEST_F(Screens, EscapeClosesTheTopmostThingBeforeItLeavesTheLevel) {
   EXPECT_EQ(game->loop.mode, Mode::Menu);
 }
 
+// A tap of Escape that closes a message is over before the frame sees it: that frame must
+// not take it for a fresh Escape and leave the screen too. The next tap leaves.
+TEST_F(Screens, AnEscapeTapThatClosesAMessageDoesNotAlsoLeave) {
+  move("cmdAlt0");
+  click("cmdAlt0");
+  ASSERT_EQ(game->loop.mode, Mode::Challenges);
+  showMessage(*game, "a message");
+  turns(1);
+  ASSERT_TRUE(modalOpen(game->ui));
+  tap(Key::Escape, "Escape");
+  turns(3);
+  EXPECT_FALSE(modalOpen(game->ui));
+  EXPECT_EQ(game->loop.mode, Mode::Challenges);
+  tap(Key::Escape, "Escape");
+  EXPECT_EQ(game->loop.mode, Mode::Menu);
+}
+
 TEST_F(Screens, KeysTypedIntoATextBoxNeverReachTheLevel) {
   click("cmdMapEditor");
+  // A selected block: Delete typed into the box must not take it away.
+  const int block = createPlatform(*game, 300, 300, 40, 20);
+  game->selection.selplatform = static_cast<int16_t>(block);
   click("mnuFile");
   click("mnuSaveMap");
   ASSERT_TRUE(shown("filedialog"));
@@ -528,6 +561,7 @@ TEST_F(Screens, KeysTypedIntoATextBoxNeverReachTheLevel) {
   turns(3);
   EXPECT_EQ(game->loop.resetcountdown, 0);
   EXPECT_EQ(game->loop.speed, speed);
+  EXPECT_TRUE(game->level.platforms[block].inuse);
   // A dialog freezes the world: the frame counter stands still.
   const int16_t frames = game->loop.framecount;
   turns(5);
