@@ -749,6 +749,7 @@ void layoutWindow(Game& game) {
   const int w = game.view.drawwidth, h = game.view.drawheight;
   const Mode mode = game.loop.mode;
   const bool complete = game.loop.levelcomplete != 0;
+  keepUpdatePanelInFront(game);
   layoutPanels(ui, w, h);
 
   // Outside the menu the menu's panels go (the options panel saves as it goes).
