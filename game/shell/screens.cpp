@@ -840,11 +840,8 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       loop.mousey = static_cast<float>(e.y);
       // A press the controls take never reaches the level.
       if (!uiMouseDown(game, host, e.x, e.y, e.button, e.modifiers)) {
-        // A press on the level while the completion tally runs finishes the tally at once.
-        if (tallyRunning(game) && game.campaign.tally.interval != 1) {
-          game.campaign.tally.interval = 1;
-          sound(game, "mouse");
-        }
+        // A press on the level speeds the tally up as a press on it does (not the summary).
+        fastForwardTally(game);
         sc.canvasButtons |= e.button;
         loop.mousebutton = static_cast<int16_t>(e.button);
         editorMouseDown(game, host, e.button, e.modifiers, e.x, e.y);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../support/test_support.h"
+#include "campaign/completion.h"
 #include "editor/history.h"
 #include "editor/write_rules.h"
 #include "level/map_file.h"
@@ -543,6 +544,31 @@ TEST_F(Screens, AnEscapeTapThatClosesAMessageDoesNotAlsoLeave) {
   EXPECT_EQ(game->loop.mode, Mode::Challenges);
   tap(Key::Escape, "Escape");
   EXPECT_EQ(game->loop.mode, Mode::Menu);
+}
+
+// A press on the level hurries the counting tally, as a press on the tally does; the
+// summary keeps its own pace.
+TEST_F(Screens, APressOnTheLevelHurriesTheTallyButNotTheSummary) {
+  click("cmdMapEditor");
+  click("mnuMode");
+  click("mnuGame");
+  ASSERT_EQ(game->loop.mode, Mode::Game);
+  for (const int stage : {0, 3}) {
+    SCOPED_TRACE(stage);
+    stopCompletion(*game);
+    completeLevel(*game);
+    layoutWindow(*game);
+    while (game->campaign.tally.stage < stage) tallyTick(*game);
+    ASSERT_EQ(game->campaign.tally.interval, 40);
+    soundNames();
+    event(InputEvent::Type::MouseDown, 60, 400);
+    event(InputEvent::Type::MouseUp, 60, 400);
+    turns(1);
+    const std::vector<std::string> heard = soundNames();
+    const bool hurried = std::find(heard.begin(), heard.end(), "mouse") != heard.end();
+    EXPECT_EQ(game->campaign.tally.interval, stage == 0 ? 1 : 40);
+    EXPECT_EQ(hurried, stage == 0);
+  }
 }
 
 TEST_F(Screens, KeysTypedIntoATextBoxNeverReachTheLevel) {
