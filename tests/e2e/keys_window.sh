@@ -70,6 +70,10 @@ for step in "${steps[@]}"; do
   key "$k" "$how"
   said+=("$speed")
   expect_speeds "$(printf '%02d' "$n")-$how-$k" "${said[@]}"
+  # The next key comes after a frame has seen none down (a slow frame is 60 ms), as a
+  # player's separate presses do: one key let go and the next pressed within the same
+  # frame reads as one key held, by the speed keys' rule.
+  sleep 0.2
 done
 echo "$xs_name: ${SECONDS}s ${#steps[@]} taps and holds each changed the speed once: ${said[*]}"
 xs_shot 01-after-the-keys
