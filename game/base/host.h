@@ -9,13 +9,16 @@
 //   input    the window's events in order (mouse buttons, moves and wheel with the
 //            modifier keys held, keys down and up by name, typed text, resizes, the close
 //            button), collected once per loop turn; the polled keys (is a key down at this
-//            moment); text input on and off; the clipboard; the pointer's shape;
+//            moment, or pressed since the frame last read the keys); text input on and off;
+//            the clipboard; the pointer's shape;
 //   window   the drawing area's size, minimised or not, minimise, the screen's height and
 //            the display's dots per inch, the border, and showing a finished frame;
 //   system   opening a web address in the browser, starting another program, ending the
 //            game, and the sound device the sound bank plays on.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +35,18 @@ enum class Key : uint8_t {
   Escape, Space, R, P, C, Delete, F11, Shift, Alt, Ctrl,
   D0, D1, D2, D3, D4, D5, D6, D7, D8, D9,
   Count
+};
+
+// The presses of the polled keys since the frame last read them: a host keeps one and
+// answers keyDown from it as well as from the keys' state.
+class KeyLatch {
+ public:
+  void pressed(Key key) { latched_[static_cast<size_t>(key)] = true; }
+  bool latched(Key key) const { return latched_[static_cast<size_t>(key)]; }
+  void clear() { latched_.fill(false); }
+
+ private:
+  std::array<bool, static_cast<size_t>(Key::Count)> latched_{};
 };
 
 // Mouse buttons, as the loop's `mousebutton` holds them.
@@ -76,7 +91,13 @@ class Host {
   // Collects the window's pending events; nextEvent then hands them out in order.
   virtual void pumpEvents() = 0;
   virtual bool nextEvent(InputEvent& event) = 0;
+  // Is the key down now, or was it pressed since the frame last read the keys? A tap that
+  // comes and goes between two frames is thus seen by exactly the next frame, as if held
+  // through it, and a held key stays down for as long as it is held.
   virtual bool keyDown(Key key) = 0;
+  // The frame has read the keys: the presses kept for it are let go. The frame loop calls
+  // this once at the end of every frame, and nothing else does.
+  virtual void keysRead() = 0;
   // Typed text arrives as Text events while text input is on (for any keyboard layout).
   virtual void startTextInput() = 0;
   virtual void stopTextInput() = 0;

@@ -125,6 +125,8 @@ void startSummary(CampaignContext& game) {
 }
 
 // Stages 0..2: the counter runs to the run's score; each goal it passes is lost with a ding.
+// The marks a tick passes are lost before that tick's verdict, so a last step that jumps
+// over a goal still costs that medal.
 void countStage(CampaignContext& game) {
   CampaignState& cs = game.campaign;
   TallyState& t = cs.tally;
@@ -133,18 +135,7 @@ void countStage(CampaignContext& game) {
   const float previous = t.counter;
   t.counter = down ? t.counter - t.step : t.counter + t.step;
   const bool reached = down ? t.counter <= target : t.counter >= target;
-  if (reached) {
-    t.counter = target;
-    showVerdict(game);
-    if (t.hold > kHoldTicks) {
-      if (t.stage < 2) startStage(game, t.stage + 1);
-      else startSummary(game);
-      return;
-    }
-    t.hold = static_cast<int16_t>(t.hold + 1);
-  } else {
-    t.hold = 0;
-  }
+  if (reached) t.counter = target;
   const std::array<int16_t, 3>& goals = goalsOf(game.level.info, t.stage);
   for (int i = 0; i < 3; ++i) {
     const float g = goals[static_cast<size_t>(i)];
@@ -154,6 +145,17 @@ void countStage(CampaignContext& game) {
       setVisible(game.ui, cs.screens.lostMarks[static_cast<size_t>(i)], true);
       sound(game, "ding" + std::to_string(i + 1), 95);
     }
+  }
+  if (reached) {
+    showVerdict(game);
+    if (t.hold > kHoldTicks) {
+      if (t.stage < 2) startStage(game, t.stage + 1);
+      else startSummary(game);
+      return;
+    }
+    t.hold = static_cast<int16_t>(t.hold + 1);
+  } else {
+    t.hold = 0;
   }
   const int shown = floorInt(t.counter);
   const char* unit = t.stage == 0 ? " seconds" : t.stage == 1 ? " entities" : "%";

@@ -14,6 +14,7 @@
 #include "render/surface.h"
 #include "render/wire_drawing.h"
 #include "sim/area_effects.h"
+#include "ui/ui.h"
 
 namespace fizz {
 
@@ -54,8 +55,10 @@ void selectionStage(EditorContext& game, Host& host, bool draw) {
   const Mode mode = game.loop.mode;
   const bool edit = mode == Mode::MapEdit || mode == Mode::GameEdit;
   const bool refund = mode == Mode::GameEdit;
-  // Delete acts on what the editor has selected, and only where nothing else has the keys.
-  const bool del = edit && host.keyDown(Key::Delete) && !numericEntryOpen(game) && !levelPropertiesOpen(game);
+  // Delete acts on what the editor has selected, and only where nothing else has the keys
+  // (a text box, an open menu or a dialog: Delete typed into a file name is the box's).
+  const bool del = edit && host.keyDown(Key::Delete) && !numericEntryOpen(game) && !levelPropertiesOpen(game) &&
+                   !keysCaptured(game.ui);
 
   if (sel.selplatform >= 0 || sel.multiselect) {
     const int s = sel.selplatform;

@@ -282,8 +282,12 @@ void setDotCount(LevelContext& game, int n) {
   // The Dot table holds kDotRows rows; a larger count would run the simulation off it.
   if (n > kDotRows) n = kDotRows;
   if (n < 0) n = 0;
+  const int before = game.level.info.maxdots;
   for (int i = 0; i < n; ++i) {
     Dot& d = game.level.dots[i];
+    // A row that joins play has only the place it had out of play (the origin, or wherever
+    // it last was): it waits for a spout, unseen.
+    if (i >= before || !d.alive) d.waiting = kTrue;
     d.alive = kTrue;
     d.pop = 10;
     d.fresh = kTrue;

@@ -132,6 +132,9 @@ struct Dot {
   int16_t friction = 0;         // tangential loss, percent
   int16_t age = 0;              // frames since the last spawn, held at 999
   int16_t streak = 0;           // 1 while drawn with a streak
+  Flag waiting = kFalse;        // waits to pop in: came into play with no place of its own
+                                // (a new row, or one out of play); not drawn until a spout
+                                // launches it
 };
 
 struct Wire {

@@ -85,8 +85,8 @@ void pollOnline(OnlineContext& game) {
     case NewsStep::UpdateInfo:
       if (o.txtupd != kNoControl) control(game.ui, o.txtupd).caption = body;
       if (o.updatePanel != kNoControl) {
-        bringToFront(game.ui, o.updatePanel);
         setVisible(game.ui, o.updatePanel, true);
+        keepUpdatePanelInFront(game);
         layoutPanels(game.ui, game.view.drawwidth, game.view.drawheight);
       }
       askForNews(game);
@@ -97,6 +97,11 @@ void pollOnline(OnlineContext& game) {
       return;
     default: return;
   }
+}
+
+void keepUpdatePanelInFront(OnlineContext& game) {
+  const ControlId panel = game.online.updatePanel;
+  if (panel != kNoControl && control(game.ui, panel).visible) bringToFront(game.ui, panel);
 }
 
 void buildUpdatePanel(OnlineContext& game) {

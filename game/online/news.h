@@ -21,6 +21,9 @@ std::string serverAddress(std::string_view setting, const char* environment);
 
 // Makes the update panel (hidden).
 void buildUpdatePanel(OnlineContext& game);
+// The update panel, when shown, goes back in front of every other control (the layout and
+// the main menu's coming forward call this: the offer is never covered).
+void keepUpdatePanelInFront(OnlineContext& game);
 // Starts the check. With the developer setting on it runs only while Ctrl and F11 are
 // held (ctrlF11); otherwise it ends at once with an empty ticker.
 void checkNewsAndVersion(OnlineContext& game, bool developer, bool ctrlF11);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,18 @@ int main(int argc, char** argv) {
     host.pumpEvents();
     SDL_Delay(5);
   }
-  runLoop(*game, host);
+  // FIZZMARSH_SPEED_TRACE=1 prints a line {"frame":N,"speed":S} whenever the speed has
+  // changed after a turn (window tests watch the speed keys act).
+  std::function<void()> speedTrace;
+  if (const char* t = std::getenv("FIZZMARSH_SPEED_TRACE"); t && std::string(t) == "1") {
+    speedTrace = [&game, last = 99]() mutable {
+      if (game->loop.speed == last) return;
+      last = game->loop.speed;
+      std::printf("{\"frame\":%ld,\"speed\":%d}\n", static_cast<long>(game->loop.frameserial), last);
+      std::fflush(stdout);
+    };
+  }
+  runLoop(*game, host, speedTrace);
 
   closeSoundBank(*game);
   audio.close();

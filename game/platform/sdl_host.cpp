@@ -30,6 +30,16 @@ SDL_Scancode scancodeOf(Key key) {
   return SDL_SCANCODE_UNKNOWN;
 }
 
+// Is code one of the keys that answer for key (either Shift for Shift, ...)?
+bool answersFor(Key key, SDL_Scancode code) {
+  switch (key) {
+    case Key::Shift: return code == SDL_SCANCODE_LSHIFT || code == SDL_SCANCODE_RSHIFT;
+    case Key::Alt: return code == SDL_SCANCODE_LALT || code == SDL_SCANCODE_RALT;
+    case Key::Ctrl: return code == SDL_SCANCODE_LCTRL || code == SDL_SCANCODE_RCTRL;
+    default: return code != SDL_SCANCODE_UNKNOWN && code == scancodeOf(key);
+  }
+}
+
 int buttonOf(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return kLeftButton;
@@ -137,6 +147,11 @@ void SdlHost::pumpEvents() {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        // A press is kept for the next frame: SDL's key state alone would miss a key let go
+        // before that frame reads it.
+        if (e.type == SDL_KEYDOWN)
+          for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+            if (answersFor(static_cast<Key>(k), e.key.keysym.scancode)) latch_.pressed(static_cast<Key>(k));
         InputEvent k;
         k.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         k.modifiers = modifiersOf(static_cast<SDL_Keymod>(e.key.keysym.mod));
@@ -178,6 +193,7 @@ bool SdlHost::nextEvent(InputEvent& event) {
 }
 
 bool SdlHost::keyDown(Key key) {
+  if (latch_.latched(key)) return true;
   int n = 0;
   const Uint8* state = SDL_GetKeyboardState(&n);
   if (key == Key::Shift) return state[SDL_SCANCODE_LSHIFT] || state[SDL_SCANCODE_RSHIFT];
@@ -186,6 +202,8 @@ bool SdlHost::keyDown(Key key) {
   const SDL_Scancode code = scancodeOf(key);
   return code != SDL_SCANCODE_UNKNOWN && code < n && state[code];
 }
+
+void SdlHost::keysRead() { latch_.clear(); }
 
 void SdlHost::startTextInput() { SDL_StartTextInput(); }
 

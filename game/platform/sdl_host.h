@@ -4,8 +4,8 @@
 //   time     SDL_GetTicks, the local wall clock's second, SDL_Delay;
 //   input    SDL's events turned into InputEvents (buttons, moves, wheel and keys with the
 //            modifiers held, key names as SDL_GetKeyName gives them, typed text, resizes,
-//            the close button), the keyboard state for the polled keys, SDL's text input,
-//            the clipboard and the system pointers;
+//            the close button), the keyboard state and the presses since the last frame
+//            for the polled keys, SDL's text input, the clipboard and the system pointers;
 //   window   the drawing size, minimised state and minimising, the screen's height and
 //            DPI of the display the window is on, the full-screen border, presenting a
 //            frame through SdlWindow, hiding the window when the game ends;
@@ -40,6 +40,7 @@ class SdlHost : public Host {
   void pumpEvents() override;
   bool nextEvent(InputEvent& event) override;
   bool keyDown(Key key) override;
+  void keysRead() override;
   void startTextInput() override;
   void stopTextInput() override;
   std::string clipboardText() override;
@@ -69,6 +70,7 @@ class SdlHost : public Host {
   SdlWindow& window_;
   SdlAudio& audio_;
   std::deque<InputEvent> events_;
+  KeyLatch latch_;  // presses pumped since the frame last read the keys
   std::array<SDL_Cursor*, 11> cursors_{};
   std::vector<pid_t> children_;  // programs started and not yet reaped
   long presented_ = 0;

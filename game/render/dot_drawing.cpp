@@ -258,11 +258,14 @@ bool dotsShown(const LoopState& loop) {
   return !loop.levelcomplete && loop.mode != Mode::Challenges && loop.introcountdown <= 0;
 }
 
+// A dot waiting to pop in has no place of its own yet: it shows from its launch on.
+bool drawn(const Dot& d) { return d.alive && !d.waiting; }
+
 }  // namespace
 
 void drawDot(RenderContext& game, Surface& target, int i, int pass) {
   const Dot& d = game.level.dots[i];
-  if (!d.alive || !dotsShown(game.loop)) return;
+  if (!drawn(d) || !dotsShown(game.loop)) return;
   DotDrawingCache& cache = cacheOf(game);
   cache.streaks.makeRoom(target.width(), 1);
   const Placed p = place(game, cache, target, i, lookOf(d, keptLook(cache, i)));
@@ -283,7 +286,7 @@ void drawDots(RenderContext& game, Surface& target) {
   placed.clear();
   for (int i = 0; i < n; ++i) {
     const Dot& d = game.level.dots[i];
-    if (d.alive) placed.push_back(place(game, cache, target, i, lookOf(d, keptLook(cache, i))));
+    if (drawn(d)) placed.push_back(place(game, cache, target, i, lookOf(d, keptLook(cache, i))));
   }
   // The streak stamps are many and cold: each is fetched a few dots ahead, its header
   // before its list of writes.

@@ -75,6 +75,11 @@ std::string goalStripText(const LevelInfo& info) {
   return text;
 }
 
+int volumeBarsLit(int volume) {
+  const int v = std::clamp(volume, 0, 100);
+  return (v * kVolumeBars + 99) / 100;
+}
+
 namespace {
 
 void masked(Surface& s, const Sprites& sp, int x, int y, int sprite) {
@@ -83,6 +88,16 @@ void masked(Surface& s, const Sprites& sp, int x, int y, int sprite) {
 }
 
 void opaque(Surface& s, const Surface& pic, int x, int y) { s.copyFrom(x, y, pic.width(), pic.height(), pic, 0, 0); }
+
+// A volume icon with its scale lit up to the volume: the bars above it are the unlit
+// picture's.
+void drawVolumeIcon(Surface& s, int left, int top, const Surface& icon, const Surface& unlit, int volume) {
+  opaque(s, icon, left, top);
+  const int lit = volumeBarsLit(volume);
+  const int from = kVolumeBarLeft + kVolumeBarStep * lit;
+  if (lit < kVolumeBars && unlit.width() == icon.width() && unlit.height() == icon.height())
+    s.copyFrom(left + from, top, icon.width() - from, icon.height(), unlit, from, 0);
+}
 
 // While its volume is dragged an icon turns into a slider showing the volume.
 void drawVolumeSlider(Surface& s, int left, int top, const Surface& icon, int volume) {
@@ -181,8 +196,9 @@ void drawHud(RenderContext& game) {
   for (int k = 0; k < 2; ++k) {
     const Surface& icon = sp.pctVolume[k];
     const int left = w - 200 + 100 * k, top = h - icon.height();
-    opaque(s, icon, left, top);
-    if (r.volumeDrag == k + 1) drawVolumeSlider(s, left, top, icon, k == 0 ? game.audio.soundvolume : game.audio.musicvolume);
+    const int volume = k == 0 ? game.audio.soundvolume : game.audio.musicvolume;
+    drawVolumeIcon(s, left, top, icon, sp.pctVolumeUnlit[k], volume);
+    if (r.volumeDrag == k + 1) drawVolumeSlider(s, left, top, icon, volume);
   }
   if (mode == Mode::Game || mode == Mode::GameEdit || mode == Mode::MapEdit) drawSmallButtons(game, s, sp);
   if (game.selection.bandMode != 0)

@@ -34,6 +34,9 @@ Rgb gradeColour(int grade);
 std::string goalStripText(const LevelInfo& info);
 // The lowest window row the goal strip covers, for what is placed under it.
 int goalStripBottom(RenderContext& game);
+// The bars of a volume icon's scale lit at volume 0..100: none when silent, all at 100, and
+// one from the first step up, so a quiet sound never looks muted.
+int volumeBarsLit(int volume);
 
 void drawHud(RenderContext& game);
 // Text at (x, y) on the window with a one-pixel outline all round.

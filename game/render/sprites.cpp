@@ -62,6 +62,7 @@ int loadSprites(Sprites& sprites, const std::filesystem::path& folder) {
   }
   for (int i = 0; i < 2; ++i) {
     n += loadPicture(sprites.pctVolume[i], folder, kVolumeFile[i]);
+    n += loadPicture(sprites.pctVolumeUnlit[i], folder, kVolumeUnlitFile[i]);
     n += loadPicture(sprites.pctSmallButton[i], folder, kSmallButtonFile[i]);
     n += loadPicture(sprites.panelRow[i], folder, kPanelRowFile[i]);
   }

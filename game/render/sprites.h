@@ -92,6 +92,11 @@ std::string_view tileTag(int slot);
 // File names in "gfx".
 std::string tileFileName(int slot);                 // "tile<n>.png"
 constexpr std::string_view kVolumeFile[2] = {"volume0.png", "volume1.png"};
+// The same icons with every bar of their scale unlit.
+constexpr std::string_view kVolumeUnlitFile[2] = {"volume0unlit.png", "volume1unlit.png"};
+// The volume icons' scale: kVolumeBars bars rising to the right, the first kVolumeBarLeft
+// pixels from the icon's left edge, one every kVolumeBarStep pixels.
+constexpr int kVolumeBars = 6, kVolumeBarLeft = 34, kVolumeBarStep = 9;
 constexpr std::string_view kSmallButtonFile[2] = {"smallbutton0.png", "smallbutton1.png"};
 constexpr std::string_view kMaterialsMenuFile[3] = {"materialsmenu0.png", "materialsmenu1.png",
                                                     "materialsmenu2.png"};
@@ -110,6 +115,7 @@ void useGameFonts(const std::filesystem::path& appFolder);
 struct Sprites {
   std::vector<Surface> tile = std::vector<Surface>(kTileSlots);  // the `Tile` slots
   std::array<Surface, 2> pctVolume;        // sound, music (bottom right of the HUD)
+  std::array<Surface, 2> pctVolumeUnlit;   // the same with no bar lit
   std::array<Surface, 2> pctSmallButton;   // plain, hovered
   std::array<Surface, 3> pctMaterialsMenu; // frame 13 x 13, texture, the play-edit picture
   std::array<Surface, 2> panelRow;         // settings rows 122 x 78: plain, hovered

@@ -19,7 +19,8 @@ class FakeHost : public Host {
   uint32_t now = 0;
   int second = 0;
   uint32_t idleStep = 0;  // ms the clock advances per idle call (0: the clock stands still)
-  std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+  std::array<bool, static_cast<size_t>(Key::Count)> keys{};  // the keys held now
+  KeyLatch latch;                  // presses since the frame last read the keys (press)
   std::deque<InputEvent> queued;   // handed out by pumpEvents, in order
   int width = 1024, height = 768;
   int screen = 768;
@@ -36,11 +37,10 @@ class FakeHost : public Host {
   std::vector<std::vector<std::string>> started;    // programs started, each with its args
   bool ended = false;
   RecordingSoundDevice sounds;     // plays nothing, remembers everything
-  // For scripted runs: where the pointer was last put, and what comes a frame later (a
-  // key pressed and let go).
+  // For scripted runs: where the pointer was last put, and the events of the next turn (a
+  // key's release after its press).
   int pointerX = 0, pointerY = 0;
   std::deque<InputEvent> delayed;
-  std::vector<Key> releaseNext;
 
   uint32_t ticks() override { return now; }
   int secondOfMinute() override { return second; }
@@ -56,7 +56,8 @@ class FakeHost : public Host {
     pending_.pop_front();
     return true;
   }
-  bool keyDown(Key key) override { return keys[static_cast<size_t>(key)]; }
+  bool keyDown(Key key) override { return keys[static_cast<size_t>(key)] || latch.latched(key); }
+  void keysRead() override { latch.clear(); }
   void startTextInput() override { textInput = true; }
   void stopTextInput() override { textInput = false; }
   std::string clipboardText() override { return clipboard; }
@@ -89,7 +90,12 @@ class FakeHost : public Host {
   void endGame() override { ended = true; }
   SoundDevice& soundDevice() override { return sounds; }
 
-  void press(Key key, bool down = true) { keys[static_cast<size_t>(key)] = down; }
+  // A key goes down or comes up; a key pressed and let go before a frame reads the keys is
+  // still seen by that frame, as the window's host sees a quick tap.
+  void press(Key key, bool down = true) {
+    keys[static_cast<size_t>(key)] = down;
+    if (down) latch.pressed(key);
+  }
 
  private:
   std::deque<InputEvent> pending_;

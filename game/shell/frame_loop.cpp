@@ -307,6 +307,9 @@ void readKeys(Frame& f) {
   if (entryRest > 0) entryRest -= 1;
 
   loop.escapePressed = kFalse;
+  // The Escape that closed a menu, dialog or panel is the game's again once a frame sees it
+  // up: a quick tap is closed and let go before the frame that still sees it pressed.
+  if (!host.keyDown(Key::Escape)) loop.escapeSwallowed = kFalse;
   // While a text box, an open menu or a dialog has the keyboard, the game's keys rest.
   if (gameKeysBlocked(game)) return;
   if (!levelPropertiesOpen(game) && !numericEntryOpen(game) && !host.minimised()) {
@@ -474,6 +477,8 @@ void runFrame(Game& game, Host& host, bool mayDraw) {
     drawUi(game);
     host.present(game.render.window);
   }
+  // Every stage has read the keys: a tap is seen by this frame and no later one.
+  host.keysRead();
 }
 
 void enterLoop(Game& game, Host& host) {
@@ -537,10 +542,11 @@ double frameMilliseconds(const LoopState& loop) {
   return loop.speed == 2 ? static_cast<double>(loop.frameinterval) / kFastFramesPerTurn : loop.frameinterval;
 }
 
-void runLoop(Game& game, Host& host) {
+void runLoop(Game& game, Host& host, const std::function<void()>& afterTurn) {
   enterLoop(game, host);
   while (!game.loop.exitrequested) {
     if (!loopTurn(game, host)) host.idle(1);
+    else if (afterTurn) afterTurn();
   }
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace fizz {
 struct Game;
@@ -43,8 +44,9 @@ int loopTurn(Game& game, Host& host);
 // The game time one frame stands for at the current speed, in ms (3.75 at fast speed), for
 // runners that step frames themselves on a clock of their own.
 double frameMilliseconds(const LoopState& loop);
-// Turns until the window closes.
-void runLoop(Game& game, Host& host);
+// Turns until the window closes; afterTurn, when given, runs after every turn that ran
+// frames (the window's traces for tests).
+void runLoop(Game& game, Host& host, const std::function<void()>& afterTurn = {});
 // One frame of the pipeline. A frame that may not draw (one of fast speed's undrawn frames, or
 // a headless run) still simulates everything.
 void runFrame(Game& game, Host& host, bool mayDraw);

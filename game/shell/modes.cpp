@@ -11,6 +11,7 @@
 #include "campaign/tasks.h"
 #include "game.h"
 #include "online/browser.h"
+#include "online/news.h"
 #include "shell/settings_store.h"
 #include "level/level.h"
 #include "level/map_file.h"
@@ -62,6 +63,7 @@ void showMainMenu(Game& game) {
   if (m == kNoControl) return;
   bringToFront(game.ui, m);
   setVisible(game.ui, m, true);
+  keepUpdatePanelInFront(game);  // the end of the intro does not cover the offer
 }
 
 void enterMenu(Game& game) {

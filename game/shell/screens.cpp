@@ -755,6 +755,7 @@ void layoutWindow(Game& game) {
   const int w = game.view.drawwidth, h = game.view.drawheight;
   const Mode mode = game.loop.mode;
   const bool complete = game.loop.levelcomplete != 0;
+  keepUpdatePanelInFront(game);
   layoutPanels(ui, w, h);
 
   // Outside the menu the menu's panels go (the options panel saves as it goes).
@@ -847,11 +848,8 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
       if (takeLevelCardPress(game, e.x, e.y)) break;
       // A press the controls take never reaches the level.
       if (!uiMouseDown(game, host, e.x, e.y, e.button, e.modifiers)) {
-        // A press on the level while the completion tally runs finishes the tally at once.
-        if (tallyRunning(game) && game.campaign.tally.interval != 1) {
-          game.campaign.tally.interval = 1;
-          sound(game, "mouse");
-        }
+        // A press on the level speeds the tally up as a press on it does (not the summary).
+        fastForwardTally(game);
         sc.canvasButtons |= e.button;
         loop.mousebutton = static_cast<int16_t>(e.button);
         editorMouseDown(game, host, e.button, e.modifiers, e.x, e.y);
@@ -905,8 +903,7 @@ void handleInput(Game& game, Host& host, const InputEvent& e) {
         editorKeyDown(game, host, e.text, e.modifiers);
       break;
     }
-    case InputEvent::Type::KeyUp:
-      if (e.text == "Escape") loop.escapeSwallowed = kFalse;
+    case InputEvent::Type::KeyUp:  // the frame loop lets a swallowed Escape go
       break;
     case InputEvent::Type::Resize:
       if (e.x > 0 && e.y > 0) applyScale(game, host);

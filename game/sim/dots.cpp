@@ -61,6 +61,7 @@ int addDot(SimContext& game, float x, float y, int index) {
   d.pop = 0;
   d.lastx = x;
   d.lasty = y;
+  d.waiting = kFalse;
   return i;
 }
 
@@ -85,6 +86,7 @@ void spawnDot(SimContext& game, int i) {
   LevelInfo& info = level.info;
   Dot& d = level.dots[i];
   d.age = 0;
+  d.waiting = kFalse;
 
   if (d.fresh) {
     d.fresh = kFalse;
@@ -194,10 +196,16 @@ void resetDots(SimContext& game) {
   const int n = game.level.info.maxdots;
   for (int i = 0; i < n; ++i) {
     Dot& d = game.level.dots[i];
+    // A dot in play pops where it is; one that never was (or was out of play) has no place
+    // to pop at and waits, unseen, for its spout.
+    const bool waits = !d.alive || d.waiting;
     addDot(game, d.x, d.y, i);
     d.pop = static_cast<int16_t>(floorInt(std::fabs(std::sin(77.0 * i / (n + 1.0))) * 30) + 5);
     d.fresh = kTrue;
+    d.waiting = toFlag(waits);
   }
+  // The rows out of play keep stale places: they wait when they come back into play.
+  for (int i = std::max(n, 0); i < kDotRows; ++i) game.level.dots[i].waiting = kTrue;
 }
 
 void resetLevel(SimContext& game) {

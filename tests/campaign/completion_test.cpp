@@ -145,6 +145,21 @@ TEST_F(Tally, TimeStageLosesGoldOnTheTickThatPassesItAndSettlesOnSilver) {
   EXPECT_EQ(game->campaign.tally.stage, 1);
 }
 
+// The last step jumps over a goal: 43.5 s to the 45 s of the run passes gold's 44 s on the
+// tick that ends the count. The mark is lost first, and the verdict is silver's.
+TEST_F(Tally, AGoalPassedOnTheLastStepIsLostBeforeThatTicksVerdict) {
+  buildCompletionScreens(*game);
+  complete(goals({44, 50, 60}, {0, 1, 2}, {90, 80, 70}), 1407, 0, 0);  // 45 seconds
+  ASSERT_EQ(game->campaign.tally.run.seconds, 45);
+  std::vector<std::pair<int, std::string>> heard;
+  for (int t = 1; t <= 60 && game->campaign.tally.stage == 0; ++t)
+    for (const std::string& name : tick()) heard.emplace_back(t, name);
+  const std::vector<std::pair<int, std::string>> expected = {{30, "ding1"}, {30, "applause1"}};
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(game->campaign.tally.lost, (std::array<bool, 3>{true, false, false}));
+  EXPECT_EQ(control(game->ui, game->campaign.screens.verdict).picture, "uiverdict2");
+}
+
 TEST_F(Tally, AStageWithNothingToCountReachesItsTargetOnTheFirstTick) {
   complete(goals({19, 24, 32}, {0, 1, 2}, {90, 80, 70}), 625, 0, 0);
   while (game->campaign.tally.stage == 0) tick();

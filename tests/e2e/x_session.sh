@@ -4,7 +4,7 @@
 #   xs_enter_display SCRIPT ARGS...  re-runs the calling script inside xvfb-run (1280x800x24)
 #   xs_prepare                       fresh xs_out and xs_work, the game's environment
 #   xs_start_wm                      starts openbox on the display, waits until it manages it
-#   xs_start_game GAME               starts the game, waits for its window, makes a framed
+#   xs_start_game GAME [ARGS...]     starts the game, waits for its window, makes a framed
 #                                    window fit the screen, focuses it, reads its client
 #                                    area (XS_X XS_Y XS_W XS_H, screen pixels)
 #   xs_layout SIM SCRIPT FRAMES      asks fizzsim for the controls' places at the window's size
@@ -136,7 +136,7 @@ PY
 }
 
 xs_start_game() {
-  "$1" >"$xs_work/game.out" 2>"$xs_work/game.err" &
+  "$@" >"$xs_work/game.out" 2>"$xs_work/game.err" &
   xs_game_pid=$!
   # Polled rather than waited for with --sync: a window that goes away while the search
   # walks the tree ends that search with an X error.

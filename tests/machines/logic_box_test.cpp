@@ -143,11 +143,13 @@ TEST_F(LogicBoxes, CtrlDigitsGiveTheBoxOneTypeTheHighestWinning) {
   host.press(Key::D2);
   host.press(Key::D3);
   handleLogicBoxKeys(*game, host);
+  host.keysRead();  // the frame ends
   EXPECT_EQ(game->level.strings[0].options, "*or");
   host.press(Key::D2, false);
   host.press(Key::D3, false);
   host.press(Key::D1);
   handleLogicBoxKeys(*game, host);
+  host.keysRead();
   EXPECT_EQ(game->level.strings[0].options, "");
   game->loop.mode = Mode::GameEdit;
   host.press(Key::D9);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "render_fixture.h"
+#include "level/level.h"
 #include "sim/dots.h"
 
 namespace fizz {
@@ -156,6 +157,68 @@ TEST(DotDrawing, AllDotsAtOnceLookLikeEachDotInTurn) {
   game->loop.levelcomplete = kTrue;  // the world stops: no dots
   drawDots(*game, game->render.window);
   EXPECT_EQ(test::changed(game->render.window).count, 0);
+}
+
+// Dots coming into play have no place of their own until a spout launches them (a new row
+// sits at the level's origin, a row out of play where it last was): they wait unseen, in
+// every drawing path. The dots already in play pop where they are, seen.
+TEST(DotDrawing, DotsWaitingToPopInAreNotDrawnUntilASpoutLaunchesThem) {
+  const struct {
+    const char* how;
+    void (*bringIn)(Game&);
+  } cases[] = {
+      {"the dot count raised", [](Game& g) { setDotCount(g, 8); }},
+      {"a level with more dots reset", [](Game& g) {
+         g.level.info.maxdots = 8;
+         resetDots(g);
+       }},
+      {"rows back in play after fewer", [](Game& g) {
+         setDotCount(g, 6);
+         resetDots(g);
+         for (int i = 2; i < 6; ++i) {  // launched, and last seen near the origin
+           spawnDot(g, i);
+           Dot& d = g.level.dots[i];
+           d.x = d.lastx = static_cast<float>(3 * i);
+           d.y = d.lasty = 5;
+         }
+         setDotCount(g, 2);
+         resetDots(g);
+         setDotCount(g, 8);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto game = test::renderGame();
+    test::place(*game, 0, Kind::Spout, 150, 120, 10, 10);
+    game->level.info.maxdots = 2;
+    for (int i = 0; i < 2; ++i) addDot(*game, 60.0f + 40 * i, 60, i);
+    // Rows 2..7 were out of play somewhere near the origin, as the menu's dots leave them.
+    for (int i = 2; i < 8; ++i) {
+      Dot& d = game->level.dots[i];
+      d.x = d.lastx = static_cast<float>(3 * i);
+      d.y = d.lasty = 5;
+      d.size = 14;
+    }
+    c.bringIn(*game);
+    ASSERT_EQ(game->level.info.maxdots, 8);
+    Surface& w = game->render.window;
+    drawDots(*game, w);
+    test::Changed seen = test::changed(w);
+    EXPECT_GT(seen.count, 0) << "the dots in play pop where they are";
+    EXPECT_GE(seen.x1, 40) << "nothing near the origin";
+    EXPECT_GE(seen.y1, 40) << "nothing near the origin";
+    w.clear(test::kPaper);
+    for (int i = 2; i < 8; ++i)
+      for (const int pass : {0, 1}) drawDot(*game, w, i, pass);
+    EXPECT_EQ(test::changed(w).count, 0);
+    // Launched, a dot shows at its spout.
+    spawnDot(*game, 5);
+    drawDot(*game, w, 5, 0);
+    drawDot(*game, w, 5, 1);
+    seen = test::changed(w);
+    EXPECT_GT(seen.count, 0);
+    EXPECT_GE(seen.x1, 120);
+  }
 }
 
 }  // namespace

@@ -123,6 +123,33 @@ TEST_F(Hud, DraggedVolumeBecomesASlider) {
   EXPECT_EQ(window().getPixel(420, 290), rgb(120, 120, 120));  // the sound icon is left alone
 }
 
+// Each icon's scale is lit up to its own volume: the bars above it (from the first unlit
+// bar to the icon's right edge) come from the unlit picture.
+TEST_F(Hud, VolumeIconsLightTheirBarsUpToTheirVolumes) {
+  constexpr Rgb kUnlit = rgb(60, 60, 60);
+  game->render.sprites.pctVolumeUnlit[0] = game->render.sprites.pctVolumeUnlit[1] = Surface(100, 20, kUnlit);
+  const struct {
+    int volume;
+    int lit;  // bars
+  } cases[] = {{0, 0}, {1, 1}, {17, 2}, {50, 3}, {83, 5}, {84, 6}, {99, 6}, {100, 6}};
+  constexpr size_t n = sizeof cases / sizeof cases[0];
+  for (size_t k = 0; k < n; ++k) {
+    const auto& sound = cases[k];
+    const auto& music = cases[(k + 3) % n];  // the other icon at another volume
+    game->audio.soundvolume = static_cast<int16_t>(sound.volume);
+    game->audio.musicvolume = static_cast<int16_t>(music.volume);
+    EXPECT_EQ(volumeBarsLit(sound.volume), sound.lit) << sound.volume;
+    window().clear(test::kPaper);
+    drawHud(*game);
+    for (const auto& [left, c] : {std::pair{400, sound}, std::pair{500, music}}) {
+      int unlit = 0;
+      for (int x = left; x < left + 100; ++x) unlit += window().getPixel(x, 290) == kUnlit;
+      const int expected = c.lit == kVolumeBars ? 0 : 100 - (kVolumeBarLeft + kVolumeBarStep * c.lit);
+      EXPECT_EQ(unlit, expected) << "icon at " << left << ", volume " << c.volume;
+    }
+  }
+}
+
 TEST_F(Hud, NothingWhileTheLevelIsComplete) {
   game->loop.levelcomplete = kTrue;
   drawHud(*game);

@@ -108,6 +108,38 @@ TEST_F(FrameLoop, PausingTwiceWithOneResumesTheSpeedBefore) {
   EXPECT_EQ(game->loop.frameinterval, 15);
 }
 
+// A tap pressed and let go between two frames (as a keyboard's 12 ms tap falls between
+// frames) is seen by the next frame alone: the toggle of "1" and "P" acts once, never
+// pausing and resuming.
+TEST_F(FrameLoop, ATapBetweenTwoFramesActsExactlyOnce) {
+  setSpeed(*game, 1);
+  struct Tap { Key key; int speed; };
+  const Tap taps[] = {{Key::D1, -1}, {Key::D1, 1}, {Key::D4, 2}, {Key::P, -1}, {Key::P, 2},
+                      {Key::D2, 0},  {Key::D1, -1}, {Key::D3, 1}};
+  for (const Tap& t : taps) {
+    host.press(t.key);
+    host.press(t.key, false);
+    frames(1);
+    EXPECT_EQ(game->loop.speed, t.speed) << "the frame after the tap";
+    frames(5);
+    EXPECT_EQ(game->loop.speed, t.speed) << "the frames after that";
+  }
+  // A tap in a turn with no frame due waits for the next frame; at fast speed it is seen by
+  // the turn's first frame only.
+  host.press(Key::D1);
+  host.press(Key::D1, false);
+  EXPECT_EQ(turns(1, 0), 0);
+  EXPECT_EQ(game->loop.speed, 1);
+  EXPECT_EQ(turns(1, 15), 1);
+  EXPECT_EQ(game->loop.speed, -1);
+  setSpeed(*game, 2);
+  turns(3, 15);
+  host.press(Key::P);
+  host.press(Key::P, false);
+  turns(3, 15);
+  EXPECT_EQ(game->loop.speed, -1);
+}
+
 TEST_F(FrameLoop, SpeedKeysWaitForTheModifiers) {
   host.press(Key::Shift);
   host.press(Key::D4);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../support/test_support.h"
+#include "campaign/completion.h"
 #include "campaign/scoring.h"
 #include "editor/history.h"
 #include "editor/write_rules.h"
@@ -97,6 +98,19 @@ class Screens : public ::testing::Test {
     host->queued.push_back(e);
     e.type = InputEvent::Type::KeyUp;
     host->queued.push_back(e);
+    turns(1);
+  }
+  // A quick tap of a polled key, as the window delivers it: its press and release between
+  // two frames, and the key's state seen by the next frame alone.
+  void tap(Key k, const std::string& name) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.text = name;
+    host->queued.push_back(e);
+    e.type = InputEvent::Type::KeyUp;
+    host->queued.push_back(e);
+    host->press(k);
+    host->press(k, false);
     turns(1);
   }
   std::vector<std::string> soundNames() {
@@ -518,8 +532,53 @@ TEST_F(Screens, EscapeClosesTheTopmostThingBeforeItLeavesTheLevel) {
   EXPECT_EQ(game->loop.mode, Mode::Menu);
 }
 
+// A tap of Escape that closes a message is over before the frame sees it: that frame must
+// not take it for a fresh Escape and leave the screen too. The next tap leaves.
+TEST_F(Screens, AnEscapeTapThatClosesAMessageDoesNotAlsoLeave) {
+  move("cmdAlt0");
+  click("cmdAlt0");
+  ASSERT_EQ(game->loop.mode, Mode::Challenges);
+  showMessage(*game, "a message");
+  turns(1);
+  ASSERT_TRUE(modalOpen(game->ui));
+  tap(Key::Escape, "Escape");
+  turns(3);
+  EXPECT_FALSE(modalOpen(game->ui));
+  EXPECT_EQ(game->loop.mode, Mode::Challenges);
+  tap(Key::Escape, "Escape");
+  EXPECT_EQ(game->loop.mode, Mode::Menu);
+}
+
+// A press on the level hurries the counting tally, as a press on the tally does; the
+// summary keeps its own pace.
+TEST_F(Screens, APressOnTheLevelHurriesTheTallyButNotTheSummary) {
+  click("cmdMapEditor");
+  click("mnuMode");
+  click("mnuGame");
+  ASSERT_EQ(game->loop.mode, Mode::Game);
+  for (const int stage : {0, 3}) {
+    SCOPED_TRACE(stage);
+    stopCompletion(*game);
+    completeLevel(*game);
+    layoutWindow(*game);
+    while (game->campaign.tally.stage < stage) tallyTick(*game);
+    ASSERT_EQ(game->campaign.tally.interval, 40);
+    soundNames();
+    event(InputEvent::Type::MouseDown, 60, 400);
+    event(InputEvent::Type::MouseUp, 60, 400);
+    turns(1);
+    const std::vector<std::string> heard = soundNames();
+    const bool hurried = std::find(heard.begin(), heard.end(), "mouse") != heard.end();
+    EXPECT_EQ(game->campaign.tally.interval, stage == 0 ? 1 : 40);
+    EXPECT_EQ(hurried, stage == 0);
+  }
+}
+
 TEST_F(Screens, KeysTypedIntoATextBoxNeverReachTheLevel) {
   click("cmdMapEditor");
+  // A selected block: Delete typed into the box must not take it away.
+  const int block = createPlatform(*game, 300, 300, 40, 20);
+  game->selection.selplatform = static_cast<int16_t>(block);
   click("mnuFile");
   click("mnuSaveMap");
   ASSERT_TRUE(shown("filedialog"));
@@ -531,6 +590,7 @@ TEST_F(Screens, KeysTypedIntoATextBoxNeverReachTheLevel) {
   turns(3);
   EXPECT_EQ(game->loop.resetcountdown, 0);
   EXPECT_EQ(game->loop.speed, speed);
+  EXPECT_TRUE(game->level.platforms[block].inuse);
   // A dialog freezes the world: the frame counter stands still.
   const int16_t frames = game->loop.framecount;
   turns(5);

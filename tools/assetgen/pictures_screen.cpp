@@ -163,7 +163,9 @@ Layer bevelPanel(int w, int h, Col base, int bevel = 2) {
 
 Layer smallButton(bool hover) { return bevelPanel(60, 24, hover ? col(214, 232, 252) : kPanel); }
 
-Layer volumeIcon(bool music) {
+// lit: every bar of the scale lit (the game covers the bars above the volume with the
+// unlit picture's).
+Layer volumeIcon(bool music, bool lit) {
   Layer l = bevelPanel(90, 24, kPanel);
   if (music) {
     l.disc(10, 16, 3.4, kInk);
@@ -180,11 +182,11 @@ Layer volumeIcon(bool music) {
         return x > 16.5 && d >= r && d <= r + 1.3;
       }, kInk);
   }
-  // A rising row of bars: the volume's scale.
-  for (int k = 0; k < 6; ++k) {
-    const int x = 34 + 9 * k, top = 18 - 2 * k;
-    l.rect(x, top, x + 6, 20, kInk);
-    l.rect(x + 1, top + 1, x + 5, 19, mix(col(110, 200, 120), kGold, k / 5.0));
+  // A rising row of bars: the volume's scale; an unlit bar is a hollow, faint outline.
+  for (int k = 0; k < kVolumeBars; ++k) {
+    const int x = kVolumeBarLeft + kVolumeBarStep * k, top = 18 - 2 * k;
+    l.rect(x, top, x + 6, 20, lit ? kInk : kPanelDark);
+    l.rect(x + 1, top + 1, x + 5, 19, lit ? mix(col(110, 200, 120), kGold, k / 5.0) : kPanelLight);
   }
   return l;
 }
@@ -309,7 +311,8 @@ void makeScreenPictures(PictureWriter& out) {
 
   for (int k = 0; k < 2; ++k) {
     out.save(smallButton(k == 1).opaque(), kSmallButtonFile[k]);
-    out.save(volumeIcon(k == 1).opaque(), kVolumeFile[k]);
+    out.save(volumeIcon(k == 1, true).opaque(), kVolumeFile[k]);
+    out.save(volumeIcon(k == 1, false).opaque(), kVolumeUnlitFile[k]);
     out.save(panelRows(k == 1).opaque(), kPanelRowFile[k]);
   }
   out.save(frame13().opaque(), kMaterialsMenuFile[0]);

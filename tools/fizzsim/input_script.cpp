@@ -209,8 +209,6 @@ bool readInputScript(const std::string& path, std::vector<ScriptLine>& lines, st
 }
 
 void releasePressedKeys(FakeHost& host) {
-  for (const Key k : host.releaseNext) host.press(k, false);
-  host.releaseNext.clear();
   host.queued.insert(host.queued.end(), host.delayed.begin(), host.delayed.end());
   host.delayed.clear();
 }
@@ -260,7 +258,8 @@ bool deliverInput(Game& game, FakeHost& host, const std::string& path, const std
         e.modifiers = heldModifiers(host);
         e.text = l.name;
         host.queued.push_back(e);
-        if (l.button == "press" && polled) host.releaseNext.push_back(*polled);
+        // A press is a tap: the key is up again at once, and the next frame alone sees it.
+        if (l.button == "press" && polled) host.press(*polled, false);
       }
       if (l.button != "down") {
         e.type = InputEvent::Type::KeyUp;

@@ -37,7 +37,8 @@ bool readInputScript(const std::string& path, std::vector<ScriptLine>& lines, st
 // queue and keys; next moves past them. False with `error` when a line cannot be delivered.
 bool deliverInput(Game& game, FakeHost& host, const std::string& path, const std::vector<ScriptLine>& lines,
                   size_t& next, long frame, std::string& error);
-// Keys pressed with "key press" come up one frame later.
+// The key releases of "key press" lines reach the controls one turn after their presses
+// (the frame loop itself sees such a press on exactly one frame).
 void releasePressedKeys(FakeHost& host);
 
 }  // namespace fizz
