@@ -105,4 +105,11 @@ std::string toLower(std::string_view s) {
   return out;
 }
 
+std::string countedNoun(int64_t n, std::string_view one, std::string_view many) {
+  std::string out = std::to_string(n);
+  out += ' ';
+  out += n == 1 ? one : many;
+  return out;
+}
+
 }  // namespace fizz

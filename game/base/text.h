@@ -30,5 +30,7 @@ std::optional<int64_t> parseInteger(std::string_view s, int64_t lo, int64_t hi);
 // The shortest plain decimal text ("280", "-187", "12.5") that reads back as the same
 // 32-bit float. Never uses exponent notation.
 std::string formatFloat(float v);
+// A number with its noun, singular for exactly one: "1 object", "0 objects", "2 seconds".
+std::string countedNoun(int64_t n, std::string_view one, std::string_view many);
 
 }  // namespace fizz

@@ -6,6 +6,7 @@
 #include "audio/sound_bank.h"
 #include "base/host.h"
 #include "base/numeric.h"
+#include "base/text.h"
 #include "campaign/campaign_state.h"
 #include "campaign/progress.h"
 #include "level/level.h"
@@ -24,6 +25,13 @@ std::string withUnit(int v, const char* unit) {
   std::string s = std::to_string(v);
   s += unit;
   return s;
+}
+
+// The tally's counter as the player reads it: "1 second", "12 objects", "75%".
+std::string tallyValue(int stage, int v) {
+  if (stage == 0) return countedNoun(v, "second", "seconds");
+  if (stage == 1) return countedNoun(v, "object", "objects");
+  return withUnit(v, "%");
 }
 
 const std::array<int16_t, 3>& goalsOf(const LevelInfo& info, int stage) {
@@ -82,16 +90,16 @@ void startStage(CampaignContext& game, int stage) {
   if (stage == 0) {
     t.counter = 0;
     t.step = t.run.seconds / 30.0f;
-    value = "0 seconds";
+    value = tallyValue(0, 0);
   } else if (stage == 1) {
     t.counter = 0;
     t.step = t.run.entities / 30.0f;
-    value = "0 entities";
+    value = tallyValue(1, 0);
     setVisible(ui, c.headings[2], false);
   } else {
     t.counter = 100;
     t.step = (100 - t.run.efficiency) / 30.0f;
-    value = "100%";
+    value = tallyValue(2, 100);
     setVisible(ui, c.headings[2], false);
     setVisible(ui, c.headings[1], false);
   }
@@ -117,7 +125,8 @@ void startSummary(CampaignContext& game) {
   for (const ControlId id : c.grades) control(ui, id).picture = "uigrade0";
   const ProgressRecord& r = cs.record;
   const std::string texts[6] = {withUnit(r.besttime, "s"), withUnit(t.run.seconds, "s"),
-                                std::to_string(r.bestents), std::to_string(t.run.entities),
+                                countedNoun(r.bestents, "object", "objects"),
+                                countedNoun(t.run.entities, "object", "objects"),
                                 withUnit(r.besteff, "%"), withUnit(t.run.efficiency, "%")};
   for (size_t k = 0; k < 6; ++k) control(ui, c.results[k]).caption = (k % 2 == 0 ? "best " : "this run ") + texts[k];
   setVisible(ui, c.summary, true);
@@ -158,8 +167,7 @@ void countStage(CampaignContext& game) {
     t.hold = 0;
   }
   const int shown = floorInt(t.counter);
-  const char* unit = t.stage == 0 ? " seconds" : t.stage == 1 ? " entities" : "%";
-  if (cs.screens.value != kNoControl) control(game.ui, cs.screens.value).caption = withUnit(shown, unit);
+  if (cs.screens.value != kNoControl) control(game.ui, cs.screens.value).caption = tallyValue(t.stage, shown);
 }
 
 // Stage 3: the grades of the best results one by one, then the overall sound.

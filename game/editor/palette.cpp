@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "audio/sound_bank.h"
 #include "base/text.h"
@@ -18,9 +19,16 @@ namespace fizz {
 
 namespace {
 
-constexpr int kCellPitch = 85;   // between neighbouring cells of a row
+constexpr int kCellPitch = kPaletteCellPitch;
 constexpr int kRowPitch = 70;    // between wrapped rows
 constexpr double kTextSize = 12;
+constexpr int kLabelLineStep = 14;                  // between the two lines of a long label
+constexpr int kLabelCentre = 25;                    // a label's centre, right of its cell's corner
+constexpr int kLabelGap = 3;                        // the least space beside a label
+constexpr int kTabWidth = 80;
+constexpr int kBorderWidth = 7;                     // the panel's frame
+constexpr int kPlayEditPictureLeft = 45;
+constexpr Rgb kCountPlate = rgb(250, 247, 240);     // behind a cell's count
 
 constexpr std::array<std::string_view, kPaletteTabs> kTabNames = {"Solid", "Non-Solid", "Point", "Wire", "Logic"};
 constexpr std::array<std::string_view, kPaletteTabs> kTabControlNames = {"palTabSolid", "palTabNonSolid", "palTabPoint",
@@ -44,47 +52,56 @@ ItemParts splitItem(std::string_view name) {
   return {parts[0], parts[1], parts[2], true};
 }
 
-// What each item does, by its entry text in lower case, as its hint names it.
-struct ItemHint {
-  std::string_view entry, text;
+// Each item as the player reads it, by its entry text in lower case: the label under its
+// cell and the hint that says what it does. The entry text stays the kind key that files
+// and the editor's press use; only these words are shown.
+struct ItemWords {
+  std::string_view entry, label, hint;
 };
-constexpr ItemHint kItemHints[] = {
-    {"solid", "Solid: a plain block that dots bounce and roll on"},
-    {"ice", "Ice: a slippery block; dots slide along its top"},
-    {"trampoline", "Trampoline: a block that bounces dots back up"},
-    {"conveyor", "Conveyor: carries dots along its top"},
-    {"push", "Push: an area that pushes dots the way its arrow points"},
-    {"attract", "Attract: a magnet that pulls nearby dots in"},
-    {"repel", "Repel: a magnet that pushes nearby dots away"},
-    {"fan", "Fan: blows dots along its cone"},
-    {"boost", "Boost: an area that speeds dots up"},
-    {"sludge", "Sludge: an area that slows dots down"},
-    {"water", "Water: an area that slows dots and lifts them up"},
-    {"button", "Button: switches on when enough dots hit it; wire it to a machine"},
-    {"spout", "Spout: pours out the level's dots"},
-    {"inarea", "inArea: an area that counts the dots inside it and switches on at its threshold"},
-    {"hydraulic", "Hydraulic: a piston that pushes its head out and back, carrying what is attached"},
-    {"circlehydraulic", "CircleHydraulic: an arm that turns round its anchor, carrying what is attached"},
-    {"wire", "Wire: carries a signal from a button or logic box to a machine"},
-    {"label", "Label: a line of text on the level"},
-    {"nobuild", "NoBuild: an area where players may not place parts"},
-    {"nail", "Nail: pins objects together so they move as one"},
-    {"not:logicbox:", "Not box: on while its input is off"},
-    {"and:logicbox:*and", "And box: on while all its inputs are on"},
-    {"or:logicbox:*or", "Or box: on while any of its inputs is on"},
-    {"xor:logicbox:*xr", "Xor box: on while an odd number of its inputs are on"},
-    {"timer:logicbox:*timer", "Timer box: switches itself on and off, on a beat you set"},
-    {"count:logicbox:*counter", "Counter box: switches on once it has counted enough input pulses"},
-    {"goal:logicbox:*buffer", "Buffer box: passes its input on after a delay you set"},
-    {"pushbutton:logicbox:*pushbutton", "Push-button box: click it while the level runs to send a signal"},
-    {"goal:logicbox:*goal", "Goal box: the level is solved when its input switches on"},
+constexpr ItemWords kItemWords[] = {
+    {"solid", "Solid", "Solid: a plain block that dots bounce and roll on"},
+    {"ice", "Ice", "Ice: a slippery block; dots slide along its top"},
+    {"trampoline", "Trampoline", "Trampoline: a block that bounces dots back up"},
+    {"conveyor", "Conveyor", "Conveyor: carries dots along its top"},
+    {"push", "Push", "Push: an area that pushes dots the way its arrow points"},
+    {"attract", "Attract", "Attract: a magnet that pulls nearby dots in"},
+    {"repel", "Repel", "Repel: a magnet that pushes nearby dots away"},
+    {"fan", "Fan", "Fan: blows dots along its cone"},
+    {"boost", "Boost", "Boost: an area that speeds dots up"},
+    {"sludge", "Sludge", "Sludge: an area that slows dots down"},
+    {"water", "Water", "Water: an area that slows dots and lifts them up"},
+    {"button", "Button", "Button: switches on when enough dots hit it; wire it to a machine"},
+    {"spout", "Spout", "Spout: pours out the level's dots"},
+    {"inarea", "In area", "In area: an area that counts the dots inside it and switches on at its threshold"},
+    {"hydraulic", "Piston", "Piston: pushes its head out and back, carrying what is attached"},
+    {"circlehydraulic", "Circle piston", "Circle piston: an arm that turns round its anchor, carrying what is attached"},
+    {"wire", "Wire", "Wire: carries a signal from a button or logic box to a machine"},
+    {"label", "Label", "Label: a line of text on the level"},
+    {"nobuild", "No build", "No build: an area where players may not place parts"},
+    {"nail", "Nail", "Nail: pins objects together so they move as one"},
+    {"not:logicbox:", "Not", "Not box: on while its input is off"},
+    {"and:logicbox:*and", "And", "And box: on while all its inputs are on"},
+    {"or:logicbox:*or", "Or", "Or box: on while any of its inputs is on"},
+    {"xor:logicbox:*xr", "Xor", "Xor box: on while an odd number of its inputs are on"},
+    {"timer:logicbox:*timer", "Timer", "Timer box: switches itself on and off, on a beat you set"},
+    {"count:logicbox:*counter", "Counter", "Counter box: switches on once it has counted enough input pulses"},
+    {"goal:logicbox:*buffer", "Buffer", "Buffer box: passes its input on after a delay you set"},
+    {"pushbutton:logicbox:*pushbutton", "Push-button", "Push-button box: click it while the level runs to send a signal"},
+    {"goal:logicbox:*goal", "Goal", "Goal box: the level is solved when its input switches on"},
 };
+
+const ItemWords* itemWords(std::string_view entryText) {
+  const std::string key = toLower(entryText);
+  for (const ItemWords& w : kItemWords)
+    if (w.entry == key) return &w;
+  return nullptr;
+}
 
 constexpr std::array<std::string_view, kPaletteTabs> kTabHints = {
     "Solid: blocks the dots land on: plain, ice, trampoline, conveyor, button",
-    "Non-Solid: areas the dots pass through: push, boost, sludge, water, in-area, no-build",
+    "Non-Solid: areas the dots pass through: push, boost, sludge, water, in area, no build",
     "Point: magnets, fan, spout and label",
-    "Wire: pistons, arms, wires and nails, the parts that move and switch",
+    "Wire: pistons, circle pistons, wires and nails, the parts that move and switch",
     "Logic: boxes that combine signals, keep time and finish the level",
 };
 
@@ -177,8 +194,11 @@ void drawTabs(EditorContext& game, int a) {
   for (int i = 0; i < kPaletteTabs; ++i) {
     const int y = pal.tabTop + 20 * i;
     const Rgb fill = i == game.editor.category ? rgb(200, 200, 230) : rgb(240, 240, 250);
-    s.box(pal.tabLeft, y, pal.tabLeft + 80, y + 17, grey(60), Pen{}, Fill{FillStyle::Solid, fill});
-    s.drawText(pal.tabLeft + 10, y, kTabNames[i], grey(pal.tabHasItems[i] ? 50 : 160), kTextSize);
+    s.box(pal.tabLeft, y, pal.tabLeft + kTabWidth, y + 17, grey(60), Pen{}, Fill{FillStyle::Solid, fill});
+    // The name centred in its tab (the longest, "Non-Solid", would touch the tab's edge at
+    // the usual 10 pixels in) and raised a little, so that the tail of "Logic" stays inside.
+    const int x = pal.tabLeft + std::min(10, (kTabWidth - s.textWidth(kTabNames[i], kTextSize)) / 2);
+    s.drawText(x, y - 2, kTabNames[i], grey(pal.tabHasItems[i] ? 50 : 160), kTextSize);
   }
 }
 
@@ -285,30 +305,67 @@ void drawWirePreview(EditorContext& game, int x, int y) {
   drawWire(game, game.render.window, kPalettePreviewRow);
 }
 
-void drawLabelAndCount(EditorContext& game, std::string_view label, int32_t left, int x, int base) {
+// The label under a cell, centred on its picture: on one line when it has the room, else on two
+// set closer than the font's line height, the first right under the picture, so that both
+// stay above the panel's bottom border. The count sits at the cell's top right on a small
+// plate of paper, since the picture under it may be as dark as its digits.
+void drawLabelAndCount(EditorContext& game, std::string_view label, int32_t left, int x, int base, int room) {
   Surface& s = game.render.window;
-  const int lx = x + 25 - s.textWidth(label, kTextSize) / 2;
-  s.drawText(lx + 1, base - 55 + 1, label, grey(200), kTextSize);
-  s.drawText(lx, base - 55, label, grey(50), kTextSize);
+  const std::vector<std::string> lines = paletteLabelLines(s, label, room);
+  int y = lines.size() > 1 ? base - 60 : base - 55;
+  for (const std::string& line : lines) {
+    const int lx = x + kLabelCentre - s.textWidth(line, kTextSize) / 2;
+    s.drawText(lx + 1, y + 1, line, grey(200), kTextSize);
+    s.drawText(lx, y, line, grey(50), kTextSize);
+    y += kLabelLineStep;
+  }
   std::string count = "x";
   count += std::to_string(left);
   const int tw = s.textWidth(count, kTextSize);
-  s.drawText(x + 49 - tw, base - 75, count, grey(200), kTextSize);
+  s.box(x + 45 - tw, base - 73, x + 51, base - 60, grey(150), Pen{}, Fill{FillStyle::Solid, kCountPlate});
   s.drawText(x + 48 - tw, base - 76, count, grey(50), kTextSize);
 }
 
 // The cells of this drawing, in entry order; returns the last slot index.
+// The room each shown slot's label has on one line: twice the distance from its cell's
+// centre to the nearest thing beside it, less a gap: the neighbouring labels of its row at
+// their whole widths (so two neighbours that both keep one line never meet), the tabs or
+// the play-edit picture left of the first column, the panel's border right of the last.
+std::vector<int> labelRooms(const EditorContext& game, const CellLayout& cells, const std::vector<int>& shown) {
+  const Surface& s = game.render.window;
+  const PaletteState& pal = game.editor.palette;
+  const int n = static_cast<int>(shown.size());
+  std::vector<int> widths;
+  for (const int k : shown) widths.push_back(s.textWidth(paletteLabel(game.level.info.paletteText[k]), kTextSize));
+  const int leftLimit = game.loop.mode == Mode::GameEdit ? kPlayEditPictureLeft + game.render.sprites.pctMaterialsMenu[2].width()
+                                                         : pal.tabLeft + kTabWidth;
+  const int rightLimit = pal.left + pal.width - kBorderWidth;
+  std::vector<int> rooms;
+  for (int i = 0; i < n; ++i) {
+    const int centre = cells.left(i) + kLabelCentre;
+    const int left = cells.column(i) == 0 ? leftLimit : cells.left(i - 1) + kLabelCentre + (widths[i - 1] + 1) / 2;
+    const int right = i + 1 < n && cells.column(i + 1) != 0 ? cells.left(i + 1) + kLabelCentre - (widths[i + 1] + 1) / 2
+                                                             : rightLimit;
+    rooms.push_back(2 * (std::min(centre - left, right - centre) - kLabelGap));
+  }
+  return rooms;
+}
+
 int drawItems(EditorContext& game, const CellLayout& cells) {
   PaletteState& pal = game.editor.palette;
   const LevelInfo& info = game.level.info;
-  int s = -1;
+  std::vector<int> shown;
   for (int k = 0; k < kPaletteEntries && k < kPaletteCells; ++k) {
-    const std::string& name = info.paletteText[k];
-    if (name.empty()) continue;
+    if (info.paletteText[k].empty()) continue;
     if (game.loop.mode == Mode::GameEdit && info.amt[k] < 1) continue;
     for (int t = 0; t < kPaletteTabs; ++t)
       if (info.paletteCategory[k] == toLower(kTabNames[t])) pal.tabHasItems[t] = true;
-    if (!entryShown(game, k)) continue;
+    if (entryShown(game, k)) shown.push_back(k);
+  }
+  const std::vector<int> rooms = labelRooms(game, cells, shown);
+  int s = -1;
+  for (const int k : shown) {
+    const std::string& name = info.paletteText[k];
     s += 1;
     const ItemParts item = splitItem(name);
     const bool isWire = toLower(item.kind) == "wire";
@@ -326,7 +383,7 @@ int drawItems(EditorContext& game, const CellLayout& cells) {
         game.render.window.box(x - 2, base - 82, x + 53, base - 57, rgb(0, 0, 0), Pen{2});
       drawObjectPreview(game, item, x, base - 80);
     }
-    drawLabelAndCount(game, paletteLabel(name), info.amtleft[k], x, base);
+    drawLabelAndCount(game, paletteLabel(name), info.amtleft[k], x, base, rooms[static_cast<size_t>(s)]);
   }
   return s;
 }
@@ -362,9 +419,8 @@ std::string paletteHint(const EditorContext& game, int entry) {
   const LevelInfo& info = game.level.info;
   if (entry < 0 || entry >= kPaletteEntries || info.paletteText[entry].empty()) return {};
   const std::string key = toLower(info.paletteText[entry]);
-  std::string text = paletteLabel(info.paletteText[entry]);
-  for (const ItemHint& h : kItemHints)
-    if (h.entry == key) text = h.text;
+  const ItemWords* words = itemWords(key);
+  std::string text = words ? std::string(words->hint) : paletteLabel(info.paletteText[entry]);
   const int32_t amt = info.amt[entry], left = info.amtleft[entry];
   if (game.loop.mode == Mode::GameEdit) return text + "; " + (left > 0 ? std::to_string(left) + " left" : "none left");
   if (game.loop.mode != Mode::MapEdit || key == "goal:logicbox:*goal") return text;  // the goal is the author's alone
@@ -372,10 +428,27 @@ std::string paletteHint(const EditorContext& game, int entry) {
   return text + "; right-click to offer it to players";
 }
 
+std::vector<std::string> paletteLabelLines(const Surface& s, std::string_view label, int room) {
+  if (s.textWidth(label, kTextSize) <= room) return {std::string(label)};
+  std::vector<std::string> best = {std::string(label)};
+  int bestWidth = s.textWidth(label, kTextSize);
+  for (size_t at = 0; at + 1 < label.size(); ++at) {
+    // A break at a space drops it; a break after a hyphen keeps the hyphen on the first line.
+    if (label[at] != ' ' && label[at] != '-') continue;
+    const size_t end = label[at] == '-' ? at + 1 : at;
+    std::vector<std::string> two = {std::string(label.substr(0, end)), std::string(label.substr(at + 1))};
+    const int w = std::max(s.textWidth(two[0], kTextSize), s.textWidth(two[1], kTextSize));
+    if (w < bestWidth) {
+      best = std::move(two);
+      bestWidth = w;
+    }
+  }
+  return best;
+}
+
 std::string paletteLabel(std::string_view entryText) {
-  const ItemParts item = splitItem(entryText);
-  if (item.logic && item.options == "*buffer") return "buffer";
-  return std::string(item.label);
+  if (const ItemWords* words = itemWords(entryText)) return std::string(words->label);
+  return std::string(splitItem(entryText).label);
 }
 
 void buildPaletteControls(EditorContext& game) {
@@ -425,7 +498,8 @@ void drawEditorOverlay(EditorContext& game) {
   drawBackground(game);
   if (mode == Mode::GameEdit) {
     const Surface& pic = game.render.sprites.pctMaterialsMenu[2];
-    window.copyFrom(45, pal.top + pal.height / 2 - pic.height() / 2 - 2, pic.width(), pic.height(), pic, 0, 0);
+    window.copyFrom(kPlayEditPictureLeft, pal.top + pal.height / 2 - pic.height() / 2 - 2, pic.width(), pic.height(), pic,
+                    0, 0);
   }
   drawBorder(game);
 

@@ -24,6 +24,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/config.h"
 
@@ -33,6 +34,7 @@ struct LevelInfo;
 struct Level;
 struct EditorContext;
 class Host;
+class Surface;
 
 constexpr int kPaletteSlots = 20;               // cells in one row at most
 constexpr int kPaletteCells = kPaletteEntries;  // slots over every row
@@ -80,8 +82,15 @@ int stockLeft(const LevelContext& game, std::string_view name);
 // The hint of palette entry k: what the item does, then in "gameedit" how many are left,
 // in "mapedit" how many the players get and that a right-click sets it.
 std::string paletteHint(const EditorContext& game, int entry);
-// The label a palette entry shows: the first part of a logic entry ("and" of
-// "and:LogicBox:*and", "buffer" for the buffer box), else the entry's text.
+// The label a palette entry shows, in the player's words ("Circle piston" for
+// "CircleHydraulic", "And" for "and:LogicBox:*and", "Buffer" for the buffer box); an entry
+// the game does not know shows its first part.
 std::string paletteLabel(std::string_view entryText);
+constexpr int kPaletteCellPitch = 85;  // between neighbouring cells of a row
+// The lines a label is drawn in on s: one when it is no wider than room (what its
+// neighbours leave it), else two, split at the space or after the hyphen that leaves the
+// longer line shortest (a label with neither stays whole; the game's own labels all have
+// the room or break).
+std::vector<std::string> paletteLabelLines(const Surface& s, std::string_view label, int room);
 
 }  // namespace fizz

@@ -13,6 +13,7 @@
 #include "level/redraw.h"
 #include "render/sprites.h"
 #include "ui/dialogs.h"
+#include "ui/ui.h"
 
 namespace fizz {
 
@@ -28,8 +29,9 @@ constexpr int kSliderRange = 300;
 constexpr int kLeftMin = 20, kRightMargin = 145, kTopMin = 55, kBottomMargin = 110, kOffsetLeft = 175;
 // The border lies 6 pixels outside the rows; the panel is 12 higher than its rows.
 constexpr int kBorder = 6;
+// A check row's box sits this far in from the row's left, its label at 30.
+constexpr int kCheckLeft = 5;
 
-constexpr Rgb kTickColour = rgb(210, 70, 40), kTickHover = rgb(255, 175, 100);
 constexpr Rgb kTextColour = rgb(30, 30, 30), kTextHover = rgb(60, 60, 120);
 constexpr double kTextSize = 12;
 
@@ -204,8 +206,8 @@ void writeObjectRows(EditorContext& game, int sel) {
       slider(3, "   Speed", kSliderRange - p.power);
       break;
     case Kind::Nail:
-      setRow(ps, 0, kButton, isTrue(s.attachMode) && s.attachSub == 1 ? "Click Object" : "AttachObj");
-      setRow(ps, 1, kButton, isTrue(s.attachMode) && s.attachSub == 2 ? "Click Nail" : "DetachObj");
+      setRow(ps, 0, kButton, isTrue(s.attachMode) && s.attachSub == 1 ? "Click Object" : "Attach");
+      setRow(ps, 1, kButton, isTrue(s.attachMode) && s.attachSub == 2 ? "Click Nail" : "Detach");
       break;
     case Kind::Label:
       if (!labelHasRows(game)) break;
@@ -213,7 +215,7 @@ void writeObjectRows(EditorContext& game, int sel) {
       setRow(ps, 1, kSlider,
              rowHit(game, 1) ? formatFloat(static_cast<float>(p.power / 300.0 * 60 + 6)) : "Size",
              sliderValue(p, sliderOf(game, p, 1)));
-      setRow(ps, 2, kButton, "Color");
+      setRow(ps, 2, kButton, "Colour");
       break;
     case Kind::LogicBox:
       switch (logicRows(p)) {
@@ -304,11 +306,11 @@ std::string objectRowHint(const EditorContext& game, const Platform& p, int k) {
         default: return "Speed: drag right for a faster turn";
       }
     case Kind::Nail:
-      if (k == 0) return attachPick && game.selection.attachSub == 1 ? "Now click the object to pin to this nail" : "AttachObj: click, then click an object to pin it to this nail";
-      return attachPick && game.selection.attachSub == 2 ? "Now click the object to set free" : "DetachObj: click, then click an object to free it from this nail";
+      if (k == 0) return attachPick && game.selection.attachSub == 1 ? "Now click the object to pin to this nail" : "Attach: click, then click an object to pin it to this nail";
+      return attachPick && game.selection.attachSub == 2 ? "Now click the object to set free" : "Detach: click, then click an object to free it from this nail";
     case Kind::Label:
       if (k == 0) return "Caption: click to type the label's text";
-      return k == 1 ? "Size: drag right for larger text" : "Color: pick the colour of the text";
+      return k == 1 ? "Size: drag right for larger text" : "Colour: pick the colour of the text";
     case Kind::LogicBox:
       switch (logicRows(p)) {
         case LogicRows::PushButton: return "Toggle: each click switches it on or off, instead of on for a moment";
@@ -484,7 +486,6 @@ Snapshot snapshot(const EditorContext& game, int sel) {
 void drawPlainRow(Surface& s, int left, int top, int w, int h, const PanelRow& r, int fill) {
   const Rgb face = isTrue(r.hovered) ? rgb(235, 235, 250) : rgb(225, 225, 225);
   s.box(left, top, left + w - 1, top + h - 1, rgb(150, 150, 150), Pen{}, Fill{FillStyle::Solid, face});
-  if (r.widget == kCheck) s.box(left + 8, top + 7, left + 19, top + 18, rgb(90, 90, 90));
   if (r.widget == kSlider) {
     s.fillBox(left + 1, top + 1, left + fill - 1, top + h - 2, rgb(190, 200, 225));
     s.line(left + fill, top + 1, left + fill, top + h - 2, rgb(60, 60, 120));
@@ -693,9 +694,9 @@ void drawPanel(EditorContext& game) {
         s.copyFrom(left + fill, top, 1, h, pic, pic.width() - 1, 2 * h);
       }
     }
-    if (r.widget == kCheck && r.value == 1.0f) {
-      s.box(left + 12, top + 11, left + 15, top + 14, hovered ? kTickHover : kTickColour, Pen{5});
-    }
+    // The game's one check box picture, over the box the row picture leaves for it.
+    if (r.widget == kCheck)
+      drawCheckPicture(game.ui, s, left + kCheckLeft, top + (h - kCheckBoxSize) / 2, r.value == 1.0f);
     s.drawText(left + 30, top + 5, toLower(r.label), hovered ? kTextHover : kTextColour, kTextSize);
   }
   drawBorder(s, sp.panelBorder, ps.left, ps.top, w, h * (highest + 1));

@@ -2,6 +2,7 @@
 #include "editor/write_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -101,7 +102,7 @@ void cleanLevelTextBox(EditorContext& game, int box, std::string& field) {
   levelTextChanged(game, box, field);
 }
 
-// Goal box k holds medal k % 3 of the time (k < 3), efficiency or entities goals.
+// Goal box k holds medal k % 3 of the time (k < 3), dots kept or objects goals.
 template <typename Info>
 auto& goalTriple(Info& info, int k) {
   return k < 3 ? info.timegoal : k < 6 ? info.effgoal : info.entsgoal;
@@ -171,7 +172,7 @@ void buildLevelPanel(EditorContext& game, Host& host) {
 
   // Dot colours: "Random", then a check box and a swatch for each of the six colours.
   label("", 16, 172, 200, "Dot colours");
-  p.colorChecks[0] = addControl(ui, panel, ControlKind::CheckBox, "chkColor0", 16, 196, 88, 24, "Random");
+  p.colorChecks[0] = addControl(ui, panel, ControlKind::CheckBox, "chkColor0", 16, 196, 92, 24, "Random");
   for (int k = 1; k < kColorFlags; ++k) {
     const int x = 110 + (k - 1) * 66;
     p.colorChecks[static_cast<size_t>(k)] =
@@ -195,10 +196,19 @@ void buildLevelPanel(EditorContext& game, Host& host) {
 
   // Dot sizes.
   label("", 16, 230, 200, "Dot sizes");
-  const char* sizes[kSizeFlags] = {"Small", "Mid", "Large", "Huge", "Gigan", "Tiny"};
+  // Each box as wide as its word needs in the game's font, the six spread over the row.
+  const char* sizes[kSizeFlags] = {"Small", "Medium", "Large", "Huge", "Giant", "Tiny"};
+  std::array<int, kSizeFlags> sizeWidths{};
+  int sizesWidth = 0;
   for (int k = 0; k < kSizeFlags; ++k) {
-    const ControlId id = addControl(ui, panel, ControlKind::CheckBox, "chkSize" + std::to_string(k), 16 + k * 82, 254,
-                                    80, 24, sizes[k]);
+    const int word = std::max(game.render.window.textWidth(sizes[k], Control{}.textSize), 30);
+    sizeWidths[static_cast<size_t>(k)] = kCheckBoxSize + 6 + word + 2;
+    sizesWidth += sizeWidths[static_cast<size_t>(k)];
+  }
+  const int sizeGap = std::max(4, (kWidth - 32 - sizesWidth) / (kSizeFlags - 1));
+  for (int k = 0, x = 16; k < kSizeFlags; x += sizeWidths[static_cast<size_t>(k)] + sizeGap, ++k) {
+    const ControlId id = addControl(ui, panel, ControlKind::CheckBox, "chkSize" + std::to_string(k), x, 254,
+                                    sizeWidths[static_cast<size_t>(k)], 24, sizes[k]);
     p.sizeChecks[static_cast<size_t>(k)] = id;
     control(ui, id).onChange = [&game, k](int v) {
       game.level.info.sizeflags[static_cast<size_t>(k)] = toFlag(v != 0);
@@ -209,7 +219,7 @@ void buildLevelPanel(EditorContext& game, Host& host) {
   label("", 16, 292, 100, "Goals");
   const char* medals[3] = {"Gold", "Silver", "Pass"};
   const char* scores[3] = {"Time", "Eff", "Ent"};
-  const char* scoreLabels[3] = {"Time", "Efficiency", "Entities"};
+  const char* scoreLabels[3] = {"Time", "Dots kept", "Objects"};
   for (int m = 0; m < 3; ++m) label("", 120 + m * 128, 292, 110, medals[m]);
   for (int s = 0; s < 3; ++s) {
     label("", 16, 318 + s * 32, 100, scoreLabels[s]);

@@ -30,7 +30,7 @@ constexpr int kCatTileLeft = 20, kCatTileTop = 84, kCatTileStepX = 320, kCatTile
 constexpr int kResultSize = 14, kResultStep = 18;
 const Rgb kFrame = rgb(50, 50, 150);
 const Rgb kTitleHover = rgb(30, 30, 30), kAuthorHover = rgb(130, 60, 60);
-const Rgb kTitlePlain = rgb(80, 80, 80), kAuthorPlain = rgb(200, 150, 150);
+const Rgb kTitlePlain = rgb(80, 80, 80), kAuthorPlain = rgb(160, 80, 80);
 enum CatalogueOption { kRecent, kPopular, kEasy, kMedium, kHard };
 
 // The vote panel.
@@ -419,9 +419,9 @@ PagedTileControls& pagedTile(OnlineContext& game, size_t n) {
     const Rgb faint = rgb(240, 240, 255);
     const Text texts[kPagedTexts] = {{15, 8, 22, rgb(20, 20, 50), rgb(200, 200, 255)},
                                      {15, 40, 8, rgb(60, 60, 80), faint},
-                                     {300, 14, 8, rgb(130, 130, 130), faint},
-                                     {270, 42, 8, rgb(130, 130, 130), faint},
-                                     {345, 42, 8, rgb(130, 130, 130), faint}};
+                                     {300, 14, 8, rgb(90, 90, 100), faint},
+                                     {270, 42, 8, rgb(90, 90, 100), faint},
+                                     {345, 42, 8, rgb(90, 90, 100), faint}};
     for (int j = 0; j < kPagedTexts; ++j) {
       const Text& t = texts[j];
       const int h = static_cast<int>(std::lround(t.size * 1.6));

@@ -192,6 +192,20 @@ class Surface {
   int textWidth(std::string_view text, double size) const;
   int textHeight(double size) const;
 
+  // What one drawText would have lettered: the text, its colour and size, and the pixels
+  // (y x width + x) its glyphs cover at least half.
+  struct TextRecord {
+    std::string text;
+    Rgb color = 0;
+    double size = 0;
+    int x = 0, y = 0;
+    std::vector<int> ink;
+  };
+  // A seam for legibility checks: while set, drawText writes no pixels and adds a record
+  // here instead, so a frame shows what lies behind every text and the log says what text
+  // goes there in which colour.
+  std::vector<TextRecord>* textLog = nullptr;
+
   // ---- files ----
   // Loads a JPEG, PNG or BMP picture; false (and the surface unchanged) on failure.
   bool load(const std::filesystem::path& file);

@@ -189,6 +189,11 @@ void Surface::drawText(int x, int y, std::string_view text, Rgb color, double si
     const int j0 = static_cast<int>(std::clamp(-Y, 0LL, static_cast<long long>(argb->h)));
     const int j1 = static_cast<int>(std::clamp(height_ - Y, 0LL, static_cast<long long>(argb->h)));
     SDL_LockSurface(argb);
+    TextRecord* record = nullptr;
+    if (textLog) {
+      textLog->push_back(TextRecord{std::string(text), color, size, x, y, {}});
+      record = &textLog->back();
+    }
     for (int j = j0; j < j1; ++j) {
       const auto* src =
           reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + j * argb->pitch);
@@ -196,6 +201,10 @@ void Surface::drawText(int x, int y, std::string_view text, Rgb color, double si
       for (int i = i0; i < i1; ++i) {
         const int a = static_cast<int>(src[i] >> 24);
         if (a == 0) continue;
+        if (record) {
+          if (a >= 128) record->ink.push_back(static_cast<int>((Y + j) * width_ + X + i));
+          continue;
+        }
         uint32_t& d = dst[X + i];
         if (a == 255) {
           d = ink;

@@ -29,7 +29,7 @@ constexpr NamedHint kHints[] = {
     {"cmdSettings", "Settings: sound and music volume, picture size and full screen"},
     {"cmdDonate", "Donate: support the game's makers in your web browser"},
     {"cmdExit", "Exit: close the game"},
-    {"cmdAlt0", "Challenges: the campaign's task menu"},
+    {"cmdAlt0", "Campaign: the task menu, to pick a task and a level"},
     {"cmdAlt1", "Map Editor: carry on with the map you were editing"},
     {"cmdAlt2", "Player Levels: the server's levels as a list, page by page"},
     {"cmdAlt3", "Options: volume, drop shadows, frame counter and block detail"},
@@ -107,8 +107,8 @@ constexpr NamedHint kHints[] = {
 constexpr const char* kSizeWords[] = {"small", "mid-sized", "large", "huge", "gigantic", "tiny"};
 constexpr const char* kGoalMedals[] = {"gold", "silver", "pass"};
 constexpr const char* kMedalScores[] = {"Time medal: how fast the level was solved",
-                                        "Entities medal: how few parts were added",
-                                        "Efficiency medal: how few dots were lost"};
+                                        "Objects medal: how few objects were added",
+                                        "Dots kept medal: how few dots were lost"};
 constexpr const char* kFunWords[] = {"no fun", "a little fun", "fun", "great fun", "the best fun"};
 constexpr const char* kDifficultyWords[] = {"easy", "medium", "hard"};
 
@@ -151,14 +151,14 @@ void levelPropertiesHints(Game& game) {
   for (const ControlId id : p.colorSwatches) setHint(ui, id, "Click to choose this dot colour");
   for (size_t k = 0; k < p.sizeChecks.size(); ++k)
     setHint(ui, p.sizeChecks[k], std::string("Tick to let the spouts pour ") + kSizeWords[k] + " dots");
-  // Time, efficiency, entities; gold, silver, pass.
+  // Time, dots kept, objects; gold, silver, pass.
   for (size_t k = 0; k < p.goals.size(); ++k) {
     const std::string medal = kGoalMedals[k % 3];
     std::string text;
     switch (k / 3) {
       case 0: text = "Seconds a run may take at most for " + medal; break;
-      case 1: text = "Efficiency in percent a run needs at least for " + medal; break;
-      default: text = "Parts a player may add at most for " + medal; break;
+      case 1: text = "Dots kept, in percent, a run needs at least for " + medal; break;
+      default: text = "Objects a player may add at most for " + medal; break;
     }
     setHint(ui, p.goals[k], text);
   }

@@ -144,7 +144,7 @@ void buildColumn(Game& game) {
   ScreenControls& c = game.screens.c;
   c.altMenu = panel(ui, "altmenu", kColumnWidth, 3 * kColumnStep + kColumnHeight, Anchor::None);
   control(ui, c.altMenu).transparent = true;
-  const char* captions[4] = {"Challenges", "Map Editor", "Player Levels", "Options"};
+  const char* captions[4] = {"Campaign", "Map Editor", "Player Levels", "Options"};
   for (int k = 0; k < 4; ++k) {
     const ControlId id = button(ui, c.altMenu, "cmdAlt" + std::to_string(k), 0, k * kColumnStep, kColumnWidth,
                                 kColumnHeight, captions[k]);

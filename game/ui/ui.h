@@ -272,6 +272,10 @@ UiBox hintBox(const Ui& ui, std::string_view text, int winW, int winH);
 // Draws every shown top-level control, back to front, on the window, then the open popup
 // and last the hint.
 void drawUi(UiContext& game);
+// The one check box picture of the game, kCheckBoxSize square with its top-left corner at
+// (x, y): the toolkit's check boxes and the settings panel's check rows alike.
+constexpr int kCheckBoxSize = 20;
+void drawCheckPicture(Ui& ui, Surface& s, int x, int y, bool checked);
 
 // A text box's caret and selection, for tests and drawing: the selected bytes.
 std::string selectedText(const Control& c);

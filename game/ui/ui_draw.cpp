@@ -111,12 +111,8 @@ void drawCheckBox(Ui& ui, Surface& s, const Control& c, const UiBox& b) {
     // The record box's own look when its picture is missing: "RECORD" on red.
     plainBox(s, b, rgb(200, 40, 40), rgb(90, 10, 10));
   }
-  const int box = std::min(20, b.h);
-  const int top = b.y + (b.h - box) / 2;
-  if (!keyed(ui, s, uipic::kCheck[k], b.x, top)) {
-    plainBox(s, UiBox{b.x, top, box, box}, kField, kEdge);
-    if (k) drawCheckMark(ui, s, b.x + 4, top + 4);
-  }
+  const int box = std::min(kCheckBoxSize, b.h);
+  drawCheckPicture(ui, s, b.x, b.y + (b.h - box) / 2, k != 0);
   leftText(s, b.x + box + 6, b, c.caption, c.textSize, c.picture.empty() ? kText : rgb(255, 255, 255));
 }
 
@@ -322,6 +318,12 @@ void drawUi(UiContext& game) {
   for (const ControlId id : game.ui.zorder) drawControl(game, id);
   drawPopup(game);
   drawHint(game);
+}
+
+void drawCheckPicture(Ui& ui, Surface& s, int x, int y, bool checked) {
+  if (keyed(ui, s, uipic::kCheck[checked ? 1 : 0], x, y)) return;
+  plainBox(s, UiBox{x, y, kCheckBoxSize, kCheckBoxSize}, kField, kEdge);
+  if (checked) drawCheckMark(ui, s, x + 4, y + 4);
 }
 
 }  // namespace fizz

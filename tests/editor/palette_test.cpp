@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/palette.h"
 #include "editor_fixture.h"
+#include "base/text.h"
 #include "level/map_file.h"
 
 namespace fizz::test {
@@ -99,13 +101,122 @@ TEST_F(PaletteTest, TabsListTheirEntriesInEntryOrder) {
   EXPECT_EQ(pal().slots[0], "not:LogicBox:");
 }
 
-TEST_F(PaletteTest, BufferEntryIsLabelledBuffer) {
-  EXPECT_EQ(paletteLabel("goal:LogicBox:*buffer"), "buffer");
-  EXPECT_EQ(paletteLabel("goal:LogicBox:*goal"), "goal");
-  EXPECT_EQ(paletteLabel("not:LogicBox:"), "not");
-  EXPECT_EQ(paletteLabel("CircleHydraulic"), "CircleHydraulic");
-  EXPECT_EQ(control(game->ui, findControl(game->ui, "pal26")).caption, "buffer");
+TEST_F(PaletteTest, EntriesAreLabelledInThePlayersWords) {
+  const struct {
+    const char* entry;
+    const char* label;
+  } table[] = {
+      {"goal:LogicBox:*buffer", "Buffer"}, {"goal:LogicBox:*goal", "Goal"},  {"not:LogicBox:", "Not"},
+      {"CircleHydraulic", "Circle piston"}, {"Hydraulic", "Piston"},          {"inArea", "In area"},
+      {"NoBuild", "No build"},              {"pushbutton:LogicBox:*pushbutton", "Push-button"},
+      {"count:LogicBox:*counter", "Counter"}, {"Solid", "Solid"},
+      {"odd:LogicBox:*odd", "odd"},  // one the game does not know: its first part
+  };
+  for (const auto& t : table) EXPECT_EQ(paletteLabel(t.entry), t.label) << t.entry;
+  EXPECT_EQ(control(game->ui, findControl(game->ui, "pal26")).caption, "Buffer");
   EXPECT_EQ(info().paletteText[26], "goal:LogicBox:*buffer") << "the entry itself is untouched";
+  EXPECT_EQ(info().paletteText[15], "CircleHydraulic");
+}
+
+// The labels as the font letters them: every one whole, inside the panel, and clear of its
+// neighbours' (at least 3 pixels between the inks of two cells on the same line), on every
+// tab, in play-edit with everything granted, and in a wider fallback font that has to wrap.
+TEST_F(PaletteTest, LabelsFitTheirCellsAndNeverMeetANeighbour) {
+  struct Ink {
+    std::string text;
+    int x0, y0, x1, y1;
+  };
+  Surface& s = game->render.window;
+  const auto labelsDrawn = [&] {
+    std::vector<Surface::TextRecord> log;
+    s.textLog = &log;
+    turns(1);
+    s.textLog = nullptr;
+    std::vector<Ink> inks;
+    for (const Surface::TextRecord& r : log) {
+      if (r.color != rgb(50, 50, 50) || r.ink.empty() || r.x < pal().cellX - 30) continue;  // shadows, tabs
+      if (r.text.size() > 1 && r.text[0] == 'x' && std::isdigit(static_cast<unsigned char>(r.text[1]))) continue;
+      Ink k{r.text, s.width(), s.height(), -1, -1};
+      for (const int at : r.ink) {
+        k.x0 = std::min(k.x0, at % s.width());
+        k.x1 = std::max(k.x1, at % s.width());
+        k.y0 = std::min(k.y0, at / s.width());
+        k.y1 = std::max(k.y1, at / s.width());
+      }
+      inks.push_back(k);
+    }
+    return inks;
+  };
+  const auto check = [&](const std::string& where) {
+    const std::vector<Ink> inks = labelsDrawn();
+    std::string words;  // the lines in order, a line broken after a hyphen joined again
+    for (const Ink& k : inks) words += k.text + " ";
+    words = replaceAll(words, "- ", "-");
+    for (int slot = 0; slot <= pal().lastSlot; ++slot) {
+      const std::string label = paletteLabel(info().paletteText[pal().slotEntry[slot]]);
+      for (const std::string_view w : splitText(label, ' '))
+        EXPECT_NE(words.find(std::string(w) + " "), std::string::npos) << where << ": \"" << label << "\" is not whole";
+    }
+    EXPECT_FALSE(inks.empty()) << where;
+    const PaletteState& p = pal();
+    // Left of the cells: the tabs in "mapedit", the play-edit picture in "gameedit".
+    const int leftOfCells = game->loop.mode == Mode::MapEdit ? p.tabLeft + 80
+                                                             : 45 + game->render.sprites.pctMaterialsMenu[2].width();
+    for (size_t i = 0; i < inks.size(); ++i) {
+      const Ink& a = inks[i];
+      EXPECT_TRUE(a.x0 >= p.left + 7 && a.x1 < p.left + p.width - 7 && a.y0 >= p.top + 7 && a.y1 < p.top + p.height - 7)
+          << where << ": \"" << a.text << "\" leaves the panel";
+      EXPECT_GT(a.x0, leftOfCells) << where << ": \"" << a.text << "\" runs into what lies left of the cells";
+      for (size_t j = i + 1; j < inks.size(); ++j) {
+        const Ink& b = inks[j];
+        const bool sameLine = a.y0 <= b.y1 && b.y0 <= a.y1;
+        const bool apart = a.x1 + 3 < b.x0 || b.x1 + 3 < a.x0;
+        EXPECT_TRUE(!sameLine || apart) << where << ": \"" << a.text << "\" meets \"" << b.text << '"';
+      }
+    }
+  };
+  for (int t = 0; t < kPaletteTabs; ++t) {
+    showTab(t);
+    check("tab " + std::to_string(t));
+  }
+  // The tabs' names inside their tabs.
+  std::vector<Surface::TextRecord> log;
+  s.textLog = &log;
+  turns(1);
+  s.textLog = nullptr;
+  int tabNames = 0;
+  for (const Surface::TextRecord& r : log) {
+    if (r.x >= pal().tabLeft + 80) continue;
+    const int t = (r.y - pal().tabTop + 10) / 20, top = pal().tabTop + 20 * t;
+    tabNames += 1;
+    for (const int at : r.ink) {
+      const int x = at % s.width(), y = at / s.width();
+      EXPECT_TRUE(x > pal().tabLeft && x < pal().tabLeft + 80 && y > top && y < top + 17)
+          << '"' << r.text << "\" reaches (" << x - pal().tabLeft << ", " << y - top << ") of its tab";
+    }
+  }
+  EXPECT_EQ(tabNames, kPaletteTabs);
+  std::vector<std::pair<int, int>> everything;
+  for (int k = 0; k < kPaletteOffered; ++k) everything.emplace_back(k, 3);
+  playEdit(everything);
+  check("play-edit");
+
+  const std::filesystem::path wide = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(wide)) return;
+  s.fontFile = wide;
+  EXPECT_EQ(paletteLabelLines(s, "Circle piston", 60), (std::vector<std::string>{"Circle", "piston"}));
+  EXPECT_EQ(paletteLabelLines(s, "Push-button", 60), (std::vector<std::string>{"Push-", "button"}));
+  EXPECT_EQ(paletteLabelLines(s, "Trampoline", 60), (std::vector<std::string>{"Trampoline"})) << "no place to break";
+  EXPECT_EQ(paletteLabelLines(s, "Circle piston", 200), (std::vector<std::string>{"Circle piston"}));
+  turns(1);
+  check("play-edit, fallback font");
+  modeMapEdit(*game);
+  pause();
+  for (int t = 0; t < kPaletteTabs; ++t) {
+    showTab(t);
+    check("tab " + std::to_string(t) + ", fallback font");
+  }
+  s.fontFile.clear();
 }
 
 // The tab names are printed with the flags of the previous drawing: grey 160 while no item

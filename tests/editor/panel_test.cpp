@@ -84,8 +84,8 @@ TEST_F(PanelTest, PanelRowsOfEveryKind) {
       {Kind::CircleHydraulic,
        "",
        {"check: Inactive", "button:Attach To", "check: Clockwise", "slider:   Speed"}},
-      {Kind::Nail, "", {"button:AttachObj", "button:DetachObj"}},
-      {Kind::Label, "", {"button:Caption", "slider:Size", "button:Color"}},
+      {Kind::Nail, "", {"button:Attach", "button:Detach"}},
+      {Kind::Label, "", {"button:Caption", "slider:Size", "button:Colour"}},
       {Kind::LogicBox, "*pushbutton", {"check:  toggle"}},
       {Kind::LogicBox, "*buffer", {"slider:  resist"}},
       {Kind::LogicBox, "*timer", {"check:require input", "button:  time on", "button:  time off"}},
@@ -106,6 +106,48 @@ TEST_F(PanelTest, PanelRowsOfEveryKind) {
     select(10, t.kind, t.options);
     EXPECT_EQ(shownLabels(), t.rows) << kindName(t.kind) << " " << t.options;
   }
+}
+
+// Every row's label, as the font letters it, stays inside its row: plain, in the pick
+// modes' wording, and showing a slider's number under the pointer.
+TEST_F(PanelTest, PanelLabelsFitInsideTheirRows) {
+  const struct {
+    Kind kind;
+    const char* options;
+    int attachSub;  // -1: no pick mode
+  } table[] = {
+      {Kind::Fan, "", -1},           {Kind::Conveyor, "", -1},     {Kind::InArea, "", -1},
+      {Kind::InArea, "*pulse", -1},  {Kind::Hydraulic, "", -1},    {Kind::Hydraulic, "", 0},
+      {Kind::CircleHydraulic, "", 0}, {Kind::Nail, "", -1},        {Kind::Nail, "", 1},
+      {Kind::Nail, "", 2},           {Kind::Label, "", -1},        {Kind::LogicBox, "*timer", -1},
+      {Kind::LogicBox, "*counter", -1}, {Kind::LogicBox, "*counter*cnt", -1}, {Kind::LogicBox, "*pushbutton", -1},
+  };
+  Surface& s = game->render.window;
+  for (const auto& t : table) {
+    emptyTables();
+    select(10, t.kind, t.options);
+    game->selection.attachMode = toFlag(t.attachSub >= 0);
+    game->selection.syncMode = toFlag(t.attachSub >= 0);
+    game->selection.attachSub = static_cast<int16_t>(std::max(0, t.attachSub));
+    for (int hoveredRow = -1; hoveredRow < 2; ++hoveredRow) {
+      if (hoveredRow < 0) pointAt(0, 0);
+      else pointAtRow(hoveredRow, 0.9);
+      std::vector<Surface::TextRecord> log;
+      s.textLog = &log;
+      drawPanel(*game);
+      s.textLog = nullptr;
+      for (const Surface::TextRecord& r : log) {
+        const int top = panel().top + (r.y - panel().top) / panel().rowHeight * panel().rowHeight;
+        for (const int at : r.ink) {
+          const int x = at % s.width(), y = at / s.width();
+          ASSERT_TRUE(x > panel().left + 20 && x < panel().left + panel().rowWidth - 2 && y > top && y < top + panel().rowHeight)
+              << kindName(t.kind) << t.options << ": \"" << r.text << "\" reaches (" << x - panel().left << ", " << y - top
+              << ") of its row";
+        }
+      }
+    }
+  }
+  game->selection.attachMode = game->selection.syncMode = kFalse;
 }
 
 TEST_F(PanelTest, PanelRowValuesFollowTheSettings) {
@@ -146,10 +188,10 @@ TEST_F(PanelTest, PanelButtonLabelsFollowThePickModes) {
   game->selection.attachSub = 1;
   fillPanelRows(*game);
   EXPECT_EQ(panelRow(0).label, "Click Object");
-  EXPECT_EQ(panelRow(1).label, "DetachObj");
+  EXPECT_EQ(panelRow(1).label, "Detach");
   game->selection.attachSub = 2;
   fillPanelRows(*game);
-  EXPECT_EQ(panelRow(0).label, "AttachObj");
+  EXPECT_EQ(panelRow(0).label, "Attach");
   EXPECT_EQ(panelRow(1).label, "Click Nail");
 }
 
@@ -857,12 +899,30 @@ TEST_F(PanelTest, PanelDrawsRowsTickAndBorder) {
   drawPanel(*game);
   const int left = panel().left, top = panel().top;
   Surface& s = game->render.window;
-  EXPECT_EQ(s.getPixel(left + 13, top + 12), rgb(210, 70, 40));
-  // Hovered: the tick's hover colour.
+  // The check row shows the game's one check box picture, ticked, hovered or not: every
+  // pixel the picture covers (the same over black and white) is in the row.
+  const auto showsCheck = [&](bool ticked) {
+    Surface black(kCheckBoxSize, kCheckBoxSize, rgb(0, 0, 0)), white(kCheckBoxSize, kCheckBoxSize, rgb(255, 255, 255));
+    drawCheckPicture(game->ui, black, 0, 0, ticked);
+    drawCheckPicture(game->ui, white, 0, 0, ticked);
+    const int y0 = top + (panel().rowHeight - kCheckBoxSize) / 2;
+    int covered = 0, differing = 0;
+    for (int y = 0; y < kCheckBoxSize; ++y)
+      for (int x = 0; x < kCheckBoxSize; ++x) {
+        if (black.getPixel(x, y) != white.getPixel(x, y)) continue;
+        covered += 1;
+        differing += s.getPixel(left + 5 + x, y0 + y) != black.getPixel(x, y);
+      }
+    return covered > kCheckBoxSize * kCheckBoxSize / 2 && differing == 0;
+  };
+  EXPECT_TRUE(showsCheck(true));
   pointAtRow(0, 0.5);
   panelMove(*game, *host, 0);
   drawPanel(*game);
-  EXPECT_EQ(s.getPixel(left + 13, top + 12), rgb(255, 175, 100));
+  EXPECT_TRUE(showsCheck(true)) << "hovered";
+  fan.inactive = kFalse;
+  drawPanel(*game);
+  EXPECT_TRUE(showsCheck(false)) << "not ticked";
   // The row pictures and the border are copied in.
   const Surface& plain = game->render.sprites.panelRow[0];
   if (!plain.empty()) {

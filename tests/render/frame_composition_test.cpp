@@ -3,6 +3,8 @@
 // objects redrawn while they move.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "level/draw_order.h"
 #include "render/static_layer.h"
 #include "render_fixture.h"
@@ -179,6 +181,54 @@ TEST(Background, TileAndLogoFollowTheMode) {
     EXPECT_EQ(bg.getPixel(67, 100), tile);
     EXPECT_EQ(bg.getPixel(332, 199), c.logo ? (tile | rgb(0, 0, 255)) : tile);
     EXPECT_EQ(bg.getPixel(333, 199), tile);
+  }
+}
+
+// The generated logo over the play field is a watermark: every mode that shows it keeps
+// the background within a faint step of its tile where the word is (the mean colour over
+// the word no more than 1.06 times as light as the tile's), yet the word is there.
+TEST(Background, TheLogoIsAFaintWatermark) {
+  auto game = test::renderGame(400, 300);
+  game->render.sprites = test::generatedSprites();
+  const Surface& logo = game->render.sprites.at(slot::kLogo);
+  ASSERT_FALSE(logo.empty());
+  const auto luminance = [](double r, double g, double b) {
+    const auto ch = [](double v) {
+      v /= 255;
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch(r) + 0.7152 * ch(g) + 0.0722 * ch(b);
+  };
+  const struct {
+    const char* mode;
+    int tile;
+  } cases[] = {{"game", 104}, {"mapedit", 102}, {"usermade", 101}, {"challenges", 101}};
+  for (const auto& [mode, tile] : cases) {
+    SCOPED_TRACE(mode);
+    game->loop.mode = modeFromName(mode).value();
+    renderBackground(*game);
+    const Surface& bg = game->render.background;
+    const int x0 = 68, y0 = 100;
+    double with[3] = {}, without[3] = {};
+    int inWord = 0, lifted = 0;
+    for (int y = 0; y < logo.height(); ++y)
+      for (int x = 0; x < logo.width(); ++x) {
+        // The word's area: a lit pixel of the logo in this one or the next four of the row.
+        bool word = false;
+        for (int k = 0; k < 5; ++k) word = word || logo.getPixel(x + k, y) != rgb(0, 0, 0);
+        if (!word) continue;
+        const Rgb under = game->render.sprites.at(tile).getPixel((x0 + x) % 30, (y0 + y) % 30);
+        const Rgb shown = bg.getPixel(x0 + x, y0 + y);
+        with[0] += redOf(shown), with[1] += greenOf(shown), with[2] += blueOf(shown);
+        without[0] += redOf(under), without[1] += greenOf(under), without[2] += blueOf(under);
+        inWord += 1;
+        lifted += shown != under;
+      }
+    ASSERT_GT(inWord, 0);
+    const double lw = luminance(with[0] / inWord, with[1] / inWord, with[2] / inWord);
+    const double lo = luminance(without[0] / inWord, without[1] / inWord, without[2] / inWord);
+    EXPECT_LE((lw + 0.05) / (lo + 0.05), 1.06);
+    EXPECT_GT(lifted, 500) << "the word is still there";
   }
 }
 

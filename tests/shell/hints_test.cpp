@@ -109,7 +109,7 @@ TEST_F(Hints, WhatEachKindOfThingSaysWhenThePointerRestsOnIt) {
 
   // The task menu, then play-edit of its first level, then play.
   clickOn("cmdCampaign");
-  expectHints("task menu", {{"tile0", "Level 1: click to play it"}, {"pctMedal1", "Entities medal"}, {"cmdTaskPrev", "Back"}});
+  expectHints("task menu", {{"tile0", "Level 1: click to play it"}, {"pctMedal1", "Objects medal"}, {"cmdTaskPrev", "Back"}});
   clickOn("tile0");
   ASSERT_EQ(game->loop.mode, Mode::GameEdit);
   expectHints("play-edit", {{"cmdFinalize", "Finalize"}, {"cmdMenu", "task menu"}});

@@ -47,10 +47,13 @@ Layer logoCoverage(const std::filesystem::path& font, int w, int h, double size)
 }
 
 Layer titleLogo(const std::filesystem::path& font) {
-  // Combined by OR onto the background: white where the word is, black elsewhere.
+  // Combined by OR onto the background of the play field, under the dots: a faint etching
+  // of the word, white on one diagonal line in five and black elsewhere, so that it lifts
+  // the background by a fifth of its distance to white and a dot of any colour reads over
+  // it as well as beside it.
   const Layer cover = logoCoverage(font, 265, 100, 46);
   Layer l(265, 100);
-  l.paint([&](int x, int y) { return cover.alpha(x, y) >= 0.5 ? kWhite : col(0, 0, 0); });
+  l.paint([&](int x, int y) { return cover.alpha(x, y) >= 0.5 && (x + y) % 5 == 0 ? kWhite : col(0, 0, 0); });
   return l;
 }
 
