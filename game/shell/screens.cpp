@@ -182,7 +182,7 @@ void buildColumn(Game& game) {
 void buildSettingsPanel(Game& game) {
   Ui& ui = game.ui;
   ScreenControls& c = game.screens.c;
-  c.settings = panel(ui, "settings", 380, 270, Anchor::Centre, "Settings");
+  c.settings = panel(ui, "settings", 380, 286, Anchor::Centre, "Settings");
   label(ui, c.settings, 30, 52, 70, "Sound");
   c.sldSound = addControl(ui, c.settings, ControlKind::Slider, "sldSound", 110, 52, 240, 20);
   label(ui, c.settings, 30, 92, 70, "Music");
@@ -190,11 +190,14 @@ void buildSettingsPanel(Game& game) {
   label(ui, c.settings, 30, 132, 70, "Scale");
   c.cboScale = addControl(ui, c.settings, ControlKind::DropDown, "cboScale", 110, 130, 120, 24);
   control(ui, c.cboScale).items = {"Auto", "1x", "2x", "3x"};
-  c.chkFullscreen = addControl(ui, c.settings, ControlKind::CheckBox, "chkFullscreen", 30, 170, 220, 24, "Full screen");
+  // The scale choices the window has no room for are greyed; this line says why.
+  c.lblScaleNote = addControl(ui, c.settings, ControlKind::Label, "lblScaleNote", 110, 157, 260, 18);
+  control(ui, c.lblScaleNote).textSize = 10;
+  c.chkFullscreen = addControl(ui, c.settings, ControlKind::CheckBox, "chkFullscreen", 30, 186, 220, 24, "Full screen");
   // Which version this is, the number the update check compares with the server's.
-  addControl(ui, c.settings, ControlKind::Label, "lblVersion", 270, 172, 90, 20,
+  addControl(ui, c.settings, ControlKind::Label, "lblVersion", 270, 188, 90, 20,
              "Version " + std::to_string(kGameVersion));
-  c.cmdSettingsOK = button(ui, c.settings, "cmdSettingsOK", 140, 212, 100, 38, "OK");
+  c.cmdSettingsOK = button(ui, c.settings, "cmdSettingsOK", 140, 228, 100, 38, "OK");
   menuHover(game, c.cmdSettingsOK);
 
   // The sliders write at once; a press plays "mouse".
@@ -492,6 +495,17 @@ void buildCampaign(Game& game) {
   };
 }
 
+// Auto and 1x always apply; a larger scale choice only while the window has room for it.
+void showScaleRoom(Game& game) {
+  const ScreenControls& c = game.screens.c;
+  if (c.cboScale == kNoControl) return;
+  const int room = game.settings.scaleRoom;
+  Control& choices = control(game.ui, c.cboScale);
+  choices.itemDisabled.assign(choices.items.size(), false);
+  for (size_t k = 2; k < choices.itemDisabled.size(); ++k) choices.itemDisabled[k] = static_cast<int>(k) > room;
+  control(game.ui, c.lblScaleNote).caption = scaleNote(room);
+}
+
 void placeColumn(Game& game, int w, int h) {
   Control& col = control(game.ui, game.screens.c.altMenu);
   // The column's own place when the window has room for it, else inside the window.
@@ -541,12 +555,23 @@ int scaleFor(int setting, double dpi) {
   return std::clamp(roundToInt(dpi / 96.0), 1, 3);
 }
 
+int scaleRoom(int w, int h) { return std::clamp(std::min(w / kMinimumGameWidth, h / kMinimumGameHeight), 1, 3); }
+
+std::string scaleNote(int room) {
+  if (room >= 3) return {};
+  const int k = room + 1;
+  return std::to_string(k) + "x needs a window of at least " + std::to_string(k * kMinimumGameWidth) + "x" +
+         std::to_string(k * kMinimumGameHeight);
+}
+
 void applyScale(Game& game, Host& host) {
   // Never so large that the game's pixels fall below the smallest window the screens fit.
   int w = 0, h = 0;
   host.setScale(1);
   host.drawingSize(w, h);
-  const int room = std::max(1, std::min(w / kMinimumGameWidth, h / kMinimumGameHeight));
+  const int room = scaleRoom(w, h);
+  game.settings.scaleRoom = static_cast<int16_t>(room);
+  showScaleRoom(game);
   host.setScale(std::min(scaleFor(game.settings.scale, host.displayDpi()), room));
   host.drawingSize(w, h);
   if (w > 0 && h > 0) {
@@ -716,6 +741,7 @@ void buildScreens(Game& game, Host& host) {
   buildMainMenu(game);
   buildColumn(game);
   buildSettingsPanel(game);
+  showScaleRoom(game);
   buildOptionsPanel(game);
   buildCampaign(game);
   buildBrowser(game);
