@@ -723,6 +723,8 @@ void pollLevelUpload(Game& game) {
   if (!outcome) return;
   showUploadProgress(game, "");
   const std::string message = uploadMessage(*outcome, game.online.upload.title, game.online.server);
+  // The catalogue holds the new level now: its next opening reads it again.
+  if (outcome->result == UploadResult::Stored) game.online.browser.cataloguestale = true;
   if (outcome->result != UploadResult::Unreachable) {
     showMessage(game, message);
     return;
