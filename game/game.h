@@ -70,6 +70,7 @@ struct ScreenControls {
             mnuLoadMap = kNoControl, mnuLevelProperties = kNoControl, mnuMode = kNoControl, mnuMapEdit = kNoControl,
             mnuGameEdit = kNoControl, mnuGame = kNoControl;
   ControlId taskMenu = kNoControl, browser = kNoControl, pagedList = kNoControl;
+  ControlId keptParts = kNoControl;
 };
 
 // Which of the shell's panels are shown.
@@ -86,6 +87,8 @@ struct ScreensState {
   Flag completePanelShown = kFalse;
   Flag lastLevelPanelShown = kFalse;
   Flag ratingPanelShown = kFalse;
+  Flag keptPartsUnused = kFalse;   // the level's kept parts were not taken back (No, or no answer
+                                   // yet): leaving without parts leaves them kept
 };
 
 struct Game final : EditorContext, CampaignContext, OnlineContext {

@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "online/online_state.h"
+#include "shell/kept_parts.h"
 #include "shell/level_commands.h"
 #include "shell/modes.h"
 #include "ui/dialogs.h"
@@ -82,6 +83,7 @@ void openLevelFile(Game& game, const std::filesystem::path& file) {
   game.screens.playedFrom = 0;  // neither the campaign's nor the catalogue's
   game.campaign.fromEditor = false;
   game.campaign.fromServer = false;
+  offerKeptParts(game);
 }
 
 }  // namespace fizz

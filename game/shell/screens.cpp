@@ -27,6 +27,7 @@
 #include "render/static_layer.h"
 #include "shell/frame_loop.h"
 #include "shell/hints.h"
+#include "shell/kept_parts.h"
 #include "shell/level_commands.h"
 #include "shell/modes.h"
 #include "shell/settings_store.h"
@@ -430,6 +431,7 @@ void connectPlayerLevels(Game& game) {
     game.campaign.fromEditor = false;
     game.campaign.fromServer = true;
     if (!recordName.empty()) loadProgressByName(game, recordName);
+    offerKeptParts(game);
     return {};
   };
   o.showPlayerLevels = [&game](bool pagedList) { enterPlayerLevels(game, pagedList); };
@@ -479,6 +481,7 @@ void buildCampaign(Game& game) {
   };
   cs.onNext = [&game] {
     CampaignState& c = game.campaign;
+    keepPlayersParts(game);
     stopCompletion(game);
     game.loop.levelcomplete = kFalse;
     const int next = c.levelnumber + 1;
@@ -644,7 +647,9 @@ void playCampaignLevel(Game& game, const std::filesystem::path& level) {
   if (!report.ok) {
     showMessage(game, "The level could not be loaded: " + report.error);
     showTaskMenu(game);
+    return;
   }
+  offerKeptParts(game);
 }
 
 void enterMapEditor(Game& game) {
@@ -758,6 +763,7 @@ void buildScreens(Game& game, Host& host) {
     uploadLevel(game, title, author);
   };
   connectPlayerLevels(game);
+  buildKeptPartsPanel(game);
   buildUpdatePanel(game);
   // The updater replaces the game: it is started from the game folder, and the game ends
   // at once.
