@@ -43,6 +43,8 @@ struct SettingsState {
   int16_t recordcount = 0;       // the last frame recorded
   Flag recording = kFalse;
   int16_t scale = 0;             // 0 Auto, 1..3: the picture is enlarged this many times
+  int16_t scaleRoom = 1;         // the largest enlargement the window has room for now (1..3);
+                                 // larger choices are greyed and a stored one waits for room
   std::string donate;            // the donation page; "" hides the Donate button
   SettingsStore* store = nullptr;  // where the settings live (the shell's owner keeps it)
   std::vector<SettingWrite> writes;  // the writes since the frame loop last looked (traces)
@@ -55,7 +57,7 @@ struct ScreenControls {
   ControlId altMenu = kNoControl;
   std::array<ControlId, 4> cmdAlt{kNoControl, kNoControl, kNoControl, kNoControl};
   ControlId settings = kNoControl, sldSound = kNoControl, sldMusic = kNoControl, chkFullscreen = kNoControl,
-            cmdSettingsOK = kNoControl, cboScale = kNoControl;
+            cmdSettingsOK = kNoControl, cboScale = kNoControl, lblScaleNote = kNoControl;
   ControlId options = kNoControl, hVolume = kNoControl, chkDropShadows = kNoControl, chkShowFPS = kNoControl,
             cboBlockDetail = kNoControl;
   ControlId record = kNoControl, chkRecord = kNoControl, lblRecord = kNoControl;
@@ -68,6 +70,7 @@ struct ScreenControls {
             mnuLoadMap = kNoControl, mnuLevelProperties = kNoControl, mnuMode = kNoControl, mnuMapEdit = kNoControl,
             mnuGameEdit = kNoControl, mnuGame = kNoControl;
   ControlId taskMenu = kNoControl, browser = kNoControl, pagedList = kNoControl;
+  ControlId keptParts = kNoControl;
 };
 
 // What a level tells the player about itself (shell/level_notes.h, shell/hints.h): the
@@ -100,6 +103,8 @@ struct ScreensState {
   Flag lastLevelPanelShown = kFalse;
   Flag ratingPanelShown = kFalse;
   LevelNotesState notes;
+  Flag keptPartsUnused = kFalse;   // the level's kept parts were not taken back (No, or no answer
+                                   // yet): leaving without parts leaves them kept
 };
 
 struct Game final : EditorContext, CampaignContext, OnlineContext {

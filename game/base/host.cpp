@@ -1,5 +1,6 @@
 #include "base/host.h"
 
+#include <algorithm>
 
 namespace fizz {
 
@@ -21,6 +22,16 @@ bool isWebAddress(std::string_view url) {
   for (const char c : url)
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
   return true;
+}
+
+PixelSize fitWindowSize(PixelSize wanted, PixelSize usable, PixelSize frame, PixelSize display, PixelSize minimum) {
+  const auto axis = [](int want, int room, int screen, int least) {
+    room = std::max(1, room);
+    if (screen < least) return std::min(want, room);  // a small display: as much as fits
+    return std::clamp(std::min(want, room), least, screen);
+  };
+  return {axis(wanted.w, usable.w - frame.w, display.w, minimum.w),
+          axis(wanted.h, usable.h - frame.h, display.h, minimum.h)};
 }
 
 }  // namespace fizz

@@ -138,4 +138,16 @@ class Host {
 // Is url an http:// or https:// address (the only ones the game hands to a browser)?
 bool isWebAddress(std::string_view url);
 
+// A width and a height in pixels.
+struct PixelSize {
+  int w = 0, h = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+// The drawing area of a window that fits, frame and all, in the display's usable area
+// (the screen less the system's panels): the wanted size, smaller where the usable area
+// less the window manager's frame (left + right, top + bottom) has no room for it, never
+// larger than the display and never below the game's minimum, unless the display itself
+// is smaller than that minimum: then as large as fits.
+PixelSize fitWindowSize(PixelSize wanted, PixelSize usable, PixelSize frame, PixelSize display, PixelSize minimum);
+
 }  // namespace fizz

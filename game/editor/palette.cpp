@@ -408,6 +408,7 @@ void placeControls(EditorContext& game, bool tabs) {
     if (k < 0 || pal.entryControls[k] == kNoControl) continue;
     Control& c = control(ui, pal.entryControls[k]);
     c.visible = true;
+    c.value = game.level.info.amtleft[k];  // the stock left, for whoever reads the controls
     c.x = floorInt(pal.cellX) + kCellPitch * (s % pal.columns);
     c.y = floorInt(pal.cellY) + kRowPitch * (s / pal.columns);
   }

@@ -476,7 +476,7 @@ std::string levelText(LevelContext& game, const WriteRules& rules) {
   lines.emplace_back("#plat");
   for (int i = 0; i <= kPlatformScanLast; ++i) {
     Platform& p = level.platforms[i];
-    if (!p.inuse || p.playerplaced) continue;
+    if (!p.inuse || (p.playerplaced != 0) != rules.playersParts) continue;
     if (rules.snapshot) {
       p.countstart = p.count;
       p.statestart = p.state;
@@ -487,7 +487,7 @@ std::string levelText(LevelContext& game, const WriteRules& rules) {
   lines.emplace_back("#wire");
   for (int i = 0; i <= kWireScanLast; ++i) {
     const Wire& w = level.wires[i];
-    if (w.inuse && !w.playerplaced) lines.push_back(wireLine(i, w));
+    if (w.inuse && (w.playerplaced != 0) == rules.playersParts) lines.push_back(wireLine(i, w));
   }
 
   std::string text;

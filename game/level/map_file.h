@@ -46,10 +46,13 @@ LoadReport readLevelText(LevelContext& game, std::string_view text);
 // take out of a label's caption, the title and the author whatever would split or cut their
 // line; they are the editor's rules (cleanCaption, cleanLevelText in editor/properties.h),
 // which the editor and the shell pass in: this layer cannot name them.
+// playersParts writes the rows and wires the player placed instead of the level's own: a
+// solution, the form in which the player's parts are kept and added back (editor/solution.h).
 struct WriteRules {
   bool snapshot = true;
   std::string (*caption)(std::string_view) = nullptr;
   std::string (*title)(std::string_view) = nullptr;  // the title and the author
+  bool playersParts = false;
 };
 // The current level as map text, options without the one-frame input tokens (savedOptions).
 std::string levelText(LevelContext& game, const WriteRules& rules = {});

@@ -318,9 +318,20 @@ void submitVotes(OnlineContext& game) {
   // Remembered before the answer: a vote whose submission fails is not asked again.
   if (b.funvote > 0) remember(game, kFunVotes);
   if (b.diffvote > 0) remember(game, kDifficultyVotes);
+  // The catalogue shows the player's fun vote at once, counted as the server counts it.
+  const int i = game.online.onlineindex;
+  if (b.funvote > 0 && i >= 0 && i < static_cast<int>(b.entries.size())) {
+    float& rating = b.entries[static_cast<size_t>(i)].rating;
+    rating = ratingWithVote(rating, b.funvote);
+    const int16_t page = b.pageoffset;
+    rebuildOrders(b);
+    b.pageoffset = page;
+  }
   setVisible(game.ui, controls(game).vote, false);
-  returnToCatalogue(game);
+  // The vote goes first: the catalogue is read again only at its next opening, after it.
   if (!url.empty()) ask(game, ScreenRequest::Vote, url);
+  returnToCatalogue(game);
+  if (!url.empty()) b.cataloguestale = true;
 }
 
 void pressFunRow(OnlineContext& game) {
@@ -643,8 +654,10 @@ void openCatalogue(OnlineContext& game) {
   const BrowserControls& c = controls(game);
   bringToFront(game.ui, c.panel);
   setVisible(game.ui, c.panel, true);
-  if (!b.catalogueloaded && !browserWaiting(game)) {
+  // Read once per run, and again after the player's vote or upload changed it.
+  if ((!b.catalogueloaded || b.cataloguestale) && !browserWaiting(game)) {
     b.catalogueloaded = true;
+    b.cataloguestale = false;
     ask(game, ScreenRequest::Catalogue, game.online.server + "fizzup/index.php");
   }
   showCataloguePage(game);
@@ -802,12 +815,16 @@ void runBrowser(OnlineContext& game, uint32_t now) {
   b.waiting = ScreenRequest::None;
   showLoading(game);
   switch (what) {
-    case ScreenRequest::Catalogue:
+    case ScreenRequest::Catalogue: {
+      // A second read keeps the page the player was on while it still exists.
+      const int16_t page = b.pageoffset;
       b.catalogueUnreachable = !answer->ok;
       b.entries = parseCatalogue(answer->ok ? answer->body : std::string());
       rebuildOrders(b);
+      if (page < static_cast<int>(currentOrder(b).size())) b.pageoffset = page;
       showCataloguePage(game);
       break;
+    }
     case ScreenRequest::Level:
       takeCatalogueLevel(game, *answer);
       break;

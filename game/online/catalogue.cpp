@@ -1,6 +1,9 @@
 #include "online/catalogue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "base/text.h"
@@ -109,6 +112,39 @@ std::vector<int16_t> popularOrder(const std::vector<CatalogueEntry>& entries, co
     order.push_back(static_cast<int16_t>(best));
   }
   return order;
+}
+
+namespace {
+
+// The highest number of votes the shown average is matched against; beyond it one vote
+// moves the average by less than its last decimal.
+constexpr int kMostVotesMatched = 20000;
+
+// An average as the server writes it: three decimals.
+std::string serverAverage(double v) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  return buf;
+}
+
+}  // namespace
+
+FunVotes funVotesBehind(float rating) {
+  if (!(rating > 0)) return {};
+  const std::string shown = serverAverage(rating);
+  for (int n = 1; n <= kMostVotesMatched; ++n) {
+    const double sum = std::round(static_cast<double>(rating) * n);
+    if (sum < n || sum > 5.0 * n) continue;
+    if (serverAverage(sum / n) == shown) return {n, sum};
+  }
+  // No whole votes give it (a server of another kind): taken as one vote of that value.
+  return {1, static_cast<double>(rating)};
+}
+
+float ratingWithVote(float rating, int fun) {
+  const FunVotes before = funVotesBehind(rating);
+  const double average = (before.sum + std::clamp(fun, 1, 5)) / (before.votes + 1);
+  return static_cast<float>(std::strtod(serverAverage(average).c_str(), nullptr));
 }
 
 std::string catalogueLevelUrl(std::string_view base, std::string_view name) {

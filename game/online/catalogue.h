@@ -35,6 +35,19 @@ struct CatalogueFilter {
 std::vector<int16_t> recentOrder(const std::vector<CatalogueEntry>& entries, const CatalogueFilter& filter);
 std::vector<int16_t> popularOrder(const std::vector<CatalogueEntry>& entries, const CatalogueFilter& filter);
 
+// The server keeps each level's fun votes (1..5) and shows their average, 0 while there are
+// none, written to three decimals. The catalogue gives only that average: the number of
+// votes behind it is taken as the smallest that gives this average from whole votes (exact
+// for the few votes a player level mostly has), their sum as that number times the average.
+struct FunVotes {
+  int votes = 0;
+  double sum = 0;
+};
+FunVotes funVotesBehind(float rating);
+// The rating the server shows once it has counted one more fun vote (1..5): the sum and
+// number of votes each one up, the new average to three decimals as the server writes it.
+float ratingWithVote(float rating, int fun);
+
 // base + "fizzup/upload/" + the name with every space written "%20" + ".physm".
 std::string catalogueLevelUrl(std::string_view base, std::string_view name);
 // base + "fizzup/incr.php?id=" + id, then "&v=" fun and "&h=" difficulty when above 0;

@@ -83,6 +83,8 @@ struct BrowserState {
   // The catalogue.
   bool catalogueloaded = false;
   bool catalogueUnreachable = false;  // the one read of this run failed
+  bool cataloguestale = false;     // a vote or an upload changed the server's catalogue since it
+                                   // was read: the next opening of the screen reads it again
   std::vector<CatalogueEntry> entries;
   std::vector<int16_t> recentorder, popularorder;
   int16_t sortmode = 0;            // 1 recent, 0 popular

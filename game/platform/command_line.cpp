@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "online/online_state.h"
+#include "shell/kept_parts.h"
 #include "shell/level_commands.h"
 #include "shell/level_notes.h"
 #include "shell/modes.h"
@@ -84,6 +85,7 @@ void openLevelFile(Game& game, const std::filesystem::path& file) {
   game.campaign.fromEditor = false;
   game.campaign.fromServer = false;
   showLevelCard(game);
+  offerKeptParts(game);
 }
 
 }  // namespace fizz

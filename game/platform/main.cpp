@@ -42,13 +42,15 @@ int main(int argc, char** argv) {
   SettingsStore settings(settingsFile());
 
   SdlWindow window;
-  if (!window.open("Fizzmarsh", 1280, 800)) {
+  if (!window.open("Fizzmarsh", kWindowWidth, kWindowHeight)) {
     SDL_Quit();
     return 1;
   }
   SdlAudio audio;
   audio.open();  // says once on stderr when the game runs silent
   SdlHost host(window, audio);
+  // Windowed, the whole window fits the screen (full screen, start-up takes the screen).
+  host.fitWindow();
   // FIZZMARSH_EXIT_AFTER_FRAMES=N closes the window after N drawn frames (smoke tests).
   if (const char* n = std::getenv("FIZZMARSH_EXIT_AFTER_FRAMES")) host.exitAfterFrames = std::strtol(n, nullptr, 10);
 

@@ -13,6 +13,10 @@ namespace fizz {
 
 namespace {
 
+// The window manager frames a shown window a moment later; the fit waits this long for its
+// frame to settle, and at most this long for a frame at all.
+constexpr uint32_t kFrameSettleMs = 100, kFrameWaitMs = 3000;
+
 SDL_Scancode scancodeOf(Key key) {
   switch (key) {
     case Key::Escape: return SDL_SCANCODE_ESCAPE;
@@ -112,6 +116,24 @@ void SdlHost::idle(uint32_t ms) { SDL_Delay(ms); }
 void SdlHost::pumpEvents() {
   // Programs the game started are not waited for; once they end they are reaped here.
   std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+  if (fitPending_ && window_.window()) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window_.window(), &top, &left, &bottom, &right) == 0 &&
+                        (top > 0 || left > 0 || bottom > 0 || right > 0);
+    // The wait counts from the first look: start-up may keep the events waiting a while.
+    if (!fitWaiting_) {
+      fitWaiting_ = true;
+      fitAsked_ = SDL_GetTicks();
+    }
+    const uint32_t waited = SDL_GetTicks() - fitAsked_;
+
+    // The frame has come (given a moment for the window manager to finish with the window),
+    // or none comes: a window manager without frames, and the first fit stands.
+    if ((framed && waited >= kFrameSettleMs) || waited >= kFrameWaitMs) {
+      fitPending_ = false;
+      if (framed) applyFit();
+    }
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -276,7 +298,34 @@ void SdlHost::setWindowBorder(bool sizable) {
   if (!window_.window()) return;
   SDL_SetWindowFullscreen(window_.window(), sizable ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_SetWindowBordered(window_.window(), sizable ? SDL_TRUE : SDL_FALSE);
+  // Back from full screen, the window fits the screen again, title bar and all.
+  if (sizable) fitWindow();
   SDL_RaiseWindow(window_.window());
+}
+
+void SdlHost::fitWindow() {
+  fitPending_ = true;
+  fitWaiting_ = false;
+  applyFit();
+}
+
+void SdlHost::applyFit() {
+  SDL_Window* w = window_.window();
+  if (!w || (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  const int display = displayIndex();
+  SDL_Rect usable{}, bounds{};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = bounds;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const PixelSize size = fitWindowSize({kWindowWidth, kWindowHeight}, {usable.w, usable.h},
+                                       {left + right, top + bottom}, {bounds.w, bounds.h},
+                                       {kMinimumWidth, kMinimumHeight});
+  // On a display smaller than the game's minimum the window may be as small as fits.
+  SDL_SetWindowMinimumSize(w, std::min(kMinimumWidth, size.w), std::min(kMinimumHeight, size.h));
+  SDL_SetWindowSize(w, size.w, size.h);
+  SDL_SetWindowPosition(w, usable.x + left + std::max(0, (usable.w - left - right - size.w) / 2),
+                        usable.y + top + std::max(0, (usable.h - top - bottom - size.h) / 2));
 }
 
 void SdlHost::present(const Surface& frame) {

@@ -7,8 +7,9 @@
 //            the close button), the keyboard state and the presses since the last frame
 //            for the polled keys, SDL's text input, the clipboard and the system pointers;
 //   window   the drawing size, minimised state and minimising, the screen's height and
-//            DPI of the display the window is on, the full-screen border, presenting a
-//            frame through SdlWindow, hiding the window when the game ends;
+//            DPI of the display the window is on, the full-screen border, the windowed
+//            size fitted to the display's usable area with the window manager's frame,
+//            presenting a frame through SdlWindow, hiding the window when the game ends;
 //   system   SDL_OpenURL for web addresses, posix_spawn for other programs (no shell),
 //            and the sound output (SdlAudio, or a silent device when there is none).
 #pragma once
@@ -64,8 +65,15 @@ class SdlHost : public Host {
   // Closes the window after this many presented frames (smoke tests); -1 = never.
   long exitAfterFrames = -1;
 
+  // Sizes the framed window so that it fits, frame and all, in the usable area of its
+  // display (fitWindowSize), centred there. The frame is known only once the window
+  // manager has framed the shown window, so the fit is made at once with the frame known
+  // so far and again when the frame becomes known (pumpEvents). Nothing while full screen.
+  void fitWindow();
+
  private:
   int displayIndex() const;
+  void applyFit();
 
   SdlWindow& window_;
   SdlAudio& audio_;
@@ -75,6 +83,9 @@ class SdlHost : public Host {
   std::vector<pid_t> children_;  // programs started and not yet reaped
   long presented_ = 0;
   int scale_ = 1;
+  bool fitPending_ = false;  // the window manager's frame is awaited for a second fit
+  bool fitWaiting_ = false;  // ...and the wait has begun, at fitAsked_ (SDL ticks)
+  uint32_t fitAsked_ = 0;
   // Window points to the game's pixels: the drawing area over the window's size, over the scale.
   void toGamePixels(int& x, int& y) const;
 };

@@ -10,6 +10,8 @@
 namespace fizz {
 
 constexpr int kMinimumWidth = 800, kMinimumHeight = 600;
+// The window's drawing area when it opens, where the display has room for it.
+constexpr int kWindowWidth = 1280, kWindowHeight = 800;
 
 class SdlWindow {
  public:

@@ -17,6 +17,7 @@
 #include "level/map_file.h"
 #include "render/static_layer.h"
 #include "shell/frame_loop.h"
+#include "shell/kept_parts.h"
 #include "shell/level_commands.h"
 #include "shell/level_notes.h"
 #include "shell/screens.h"
@@ -108,6 +109,8 @@ void enterMenu(Game& game) {
 void goToMenu(Game& game) {
   const ScreenControls& c = game.screens.c;
   const bool leftLevel = game.loop.mode == Mode::Game || game.loop.mode == Mode::GameEdit;
+  // The player's parts stay for the next visit, before the menu's level replaces them.
+  if (leftLevel) keepPlayersParts(game);
   for (const ControlId id : {c.menuBar, c.taskMenu, c.browser, c.pagedList}) hide(game, id);
   game.ui.openPopup = kNoControl;
   // The panels that edit the level go with it: the menu's live level is no one's to edit.

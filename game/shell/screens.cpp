@@ -27,6 +27,7 @@
 #include "render/static_layer.h"
 #include "shell/frame_loop.h"
 #include "shell/hints.h"
+#include "shell/kept_parts.h"
 #include "shell/level_commands.h"
 #include "shell/level_notes.h"
 #include "shell/modes.h"
@@ -183,7 +184,7 @@ void buildColumn(Game& game) {
 void buildSettingsPanel(Game& game) {
   Ui& ui = game.ui;
   ScreenControls& c = game.screens.c;
-  c.settings = panel(ui, "settings", 380, 270, Anchor::Centre, "Settings");
+  c.settings = panel(ui, "settings", 380, 286, Anchor::Centre, "Settings");
   label(ui, c.settings, 30, 52, 70, "Sound");
   c.sldSound = addControl(ui, c.settings, ControlKind::Slider, "sldSound", 110, 52, 240, 20);
   label(ui, c.settings, 30, 92, 70, "Music");
@@ -191,11 +192,14 @@ void buildSettingsPanel(Game& game) {
   label(ui, c.settings, 30, 132, 70, "Scale");
   c.cboScale = addControl(ui, c.settings, ControlKind::DropDown, "cboScale", 110, 130, 120, 24);
   control(ui, c.cboScale).items = {"Auto", "1x", "2x", "3x"};
-  c.chkFullscreen = addControl(ui, c.settings, ControlKind::CheckBox, "chkFullscreen", 30, 170, 220, 24, "Full screen");
+  // The scale choices the window has no room for are greyed; this line says why.
+  c.lblScaleNote = addControl(ui, c.settings, ControlKind::Label, "lblScaleNote", 110, 157, 260, 18);
+  control(ui, c.lblScaleNote).textSize = 10;
+  c.chkFullscreen = addControl(ui, c.settings, ControlKind::CheckBox, "chkFullscreen", 30, 186, 220, 24, "Full screen");
   // Which version this is, the number the update check compares with the server's.
-  addControl(ui, c.settings, ControlKind::Label, "lblVersion", 270, 172, 90, 20,
+  addControl(ui, c.settings, ControlKind::Label, "lblVersion", 270, 188, 90, 20,
              "Version " + std::to_string(kGameVersion));
-  c.cmdSettingsOK = button(ui, c.settings, "cmdSettingsOK", 140, 212, 100, 38, "OK");
+  c.cmdSettingsOK = button(ui, c.settings, "cmdSettingsOK", 140, 228, 100, 38, "OK");
   menuHover(game, c.cmdSettingsOK);
 
   // The sliders write at once; a press plays "mouse".
@@ -429,6 +433,7 @@ void connectPlayerLevels(Game& game) {
     game.campaign.fromServer = true;
     if (!recordName.empty()) loadProgressByName(game, recordName);
     showLevelCard(game);
+    offerKeptParts(game);
     return {};
   };
   o.showPlayerLevels = [&game](bool pagedList) { enterPlayerLevels(game, pagedList); };
@@ -475,6 +480,7 @@ void buildCampaign(Game& game) {
   };
   cs.onNext = [&game] {
     CampaignState& c = game.campaign;
+    keepPlayersParts(game);
     stopCompletion(game);
     game.loop.levelcomplete = kFalse;
     const int next = c.levelnumber + 1;
@@ -489,6 +495,17 @@ void buildCampaign(Game& game) {
     layoutWindow(game);
     sound(game, "mouse");
   };
+}
+
+// Auto and 1x always apply; a larger scale choice only while the window has room for it.
+void showScaleRoom(Game& game) {
+  const ScreenControls& c = game.screens.c;
+  if (c.cboScale == kNoControl) return;
+  const int room = game.settings.scaleRoom;
+  Control& choices = control(game.ui, c.cboScale);
+  choices.itemDisabled.assign(choices.items.size(), false);
+  for (size_t k = 2; k < choices.itemDisabled.size(); ++k) choices.itemDisabled[k] = static_cast<int>(k) > room;
+  control(game.ui, c.lblScaleNote).caption = scaleNote(room);
 }
 
 void placeColumn(Game& game, int w, int h) {
@@ -542,12 +559,23 @@ int scaleFor(int setting, double dpi) {
   return std::clamp(roundToInt(dpi / 96.0), 1, 3);
 }
 
+int scaleRoom(int w, int h) { return std::clamp(std::min(w / kMinimumGameWidth, h / kMinimumGameHeight), 1, 3); }
+
+std::string scaleNote(int room) {
+  if (room >= 3) return {};
+  const int k = room + 1;
+  return std::to_string(k) + "x needs a window of at least " + std::to_string(k * kMinimumGameWidth) + "x" +
+         std::to_string(k * kMinimumGameHeight);
+}
+
 void applyScale(Game& game, Host& host) {
   // Never so large that the game's pixels fall below the smallest window the screens fit.
   int w = 0, h = 0;
   host.setScale(1);
   host.drawingSize(w, h);
-  const int room = std::max(1, std::min(w / kMinimumGameWidth, h / kMinimumGameHeight));
+  const int room = scaleRoom(w, h);
+  game.settings.scaleRoom = static_cast<int16_t>(room);
+  showScaleRoom(game);
   host.setScale(std::min(scaleFor(game.settings.scale, host.displayDpi()), room));
   host.drawingSize(w, h);
   if (w > 0 && h > 0) {
@@ -624,6 +652,7 @@ void playCampaignLevel(Game& game, const std::filesystem::path& level) {
   }
   showLevelCard(game);
   meetLevel(game);
+  offerKeptParts(game);
 }
 
 void enterMapEditor(Game& game) {
@@ -702,6 +731,8 @@ void pollLevelUpload(Game& game) {
   if (!outcome) return;
   showUploadProgress(game, "");
   const std::string message = uploadMessage(*outcome, game.online.upload.title, game.online.server);
+  // The catalogue holds the new level now: its next opening reads it again.
+  if (outcome->result == UploadResult::Stored) game.online.browser.cataloguestale = true;
   if (outcome->result != UploadResult::Unreachable) {
     showMessage(game, message);
     return;
@@ -720,6 +751,7 @@ void buildScreens(Game& game, Host& host) {
   buildMainMenu(game);
   buildColumn(game);
   buildSettingsPanel(game);
+  showScaleRoom(game);
   buildOptionsPanel(game);
   buildCampaign(game);
   buildBrowser(game);
@@ -734,6 +766,7 @@ void buildScreens(Game& game, Host& host) {
     uploadLevel(game, title, author);
   };
   connectPlayerLevels(game);
+  buildKeptPartsPanel(game);
   buildUpdatePanel(game);
   buildLevelNotes(game);
   buildFirstHints(game);

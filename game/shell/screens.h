@@ -41,8 +41,15 @@ void toggleFullscreen(Game& game, Host& host);
 // The picture's enlargement: the "scale" setting, or with Auto (0) the display's dots per
 // inch over 96, rounded, 1..3.
 int scaleFor(int setting, double dpi);
+// The largest enlargement (1..3) that keeps the game's drawing area at 800 x 600 or more in
+// a window whose drawing area is w x h pixels; 1 when even that does not fit.
+int scaleRoom(int w, int h);
+// Why the scale choices above room cannot apply, in one short line naming the smallest of
+// them ("2x needs a window of at least 1600x1200"); "" when every choice can.
+std::string scaleNote(int room);
 // Sets the host's scale from the setting, at most what keeps the game's drawing area at
-// 800 x 600 or more, and lays out for the new drawing size.
+// 800 x 600 or more, greys the scale choices the window has no room for (the stored choice
+// stays as it is) and lays out for the new drawing size.
 void applyScale(Game& game, Host& host);
 // Shows or hides the options panel (the fourth item of the alternative column).
 void toggleOptionsPanel(Game& game);

@@ -14,6 +14,7 @@
 #include "render/sprites.h"
 #include "render/surface.h"
 #include "base/host.h"
+#include "shell/kept_parts.h"
 #include "shell/modes.h"
 #include "shell/screens.h"
 #include "shell/settings_store.h"
@@ -91,9 +92,11 @@ void startGame(Game& game, Host& host, SettingsStore& store, std::optional<uint6
 bool closeWindow(Game& game) {
   game.loop.exitrequested = kTrue;
   const auto file = gamePath(game.folders.user, "\\lastmap.tmp");
-  if (ensureParentFolder(file) && writeLevel(game, file, authorWriteRules())) return true;
-  std::fprintf(stderr, "fizzmarsh: could not keep a copy of the level in %s\n", file.c_str());
-  return false;
+  const bool copied = ensureParentFolder(file) && writeLevel(game, file, authorWriteRules());
+  if (!copied) std::fprintf(stderr, "fizzmarsh: could not keep a copy of the level in %s\n", file.c_str());
+  // The player's parts of the level being played stay for the next visit.
+  keepPlayersParts(game);
+  return copied;
 }
 
 void exitGame(Game& game) {

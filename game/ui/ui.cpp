@@ -94,6 +94,10 @@ UiBox screenBox(const Ui& ui, ControlId id) {
   return b;
 }
 
+bool itemDisabled(const Control& c, int item) {
+  return item >= 0 && static_cast<size_t>(item) < c.itemDisabled.size() && c.itemDisabled[static_cast<size_t>(item)];
+}
+
 bool isShown(const Ui& ui, ControlId id) {
   for (ControlId k = id; k != kNoControl; k = control(ui, k).parent) {
     const Control& c = control(ui, k);
@@ -395,6 +399,7 @@ bool uiMouseDown(UiContext& game, Host& host, int x, int y, int button, uint8_t 
     Control& p = at(game, popup);
     if (p.kind == ControlKind::DropDown && hit == popup && !screenBox(ui, popup).contains(x, y)) {
       const int item = (y - popupBox(ui, popup).y - 2) / kPopupRowHeight;
+      if (itemDisabled(p, item)) return true;  // a greyed entry does nothing; the list stays
       closePopup(game);
       if (item >= 0 && item < static_cast<int>(p.items.size()) && item != p.value) {
         p.value = item;

@@ -108,6 +108,8 @@ struct Control {
   int value = 0, minValue = 0, maxValue = 100;
   int smallChange = 1;               // a scroll bar's arrows step by this
   std::vector<std::string> items;    // list, drop-down
+  std::vector<bool> itemDisabled;    // drop-down: entries shown greyed that cannot be picked
+                                     // (missing entries are pickable)
   int scroll = 0;                    // first item (list) or line (text view) shown
   bool checked = false;              // menu item check mark
 
@@ -196,6 +198,8 @@ UiBox screenBox(const Ui& ui, ControlId id);
 // A control is shown when it and every parent are visible (and an item of a menu only
 // while its menu is open).
 bool isShown(const Ui& ui, ControlId id);
+// A drop-down's entry that is shown greyed and cannot be picked.
+bool itemDisabled(const Control& c, int item);
 // The changes below do nothing to kNoControl, so a screen that was never built can be
 // shown and hidden by commands that run without it (tests, headless runs).
 // Shows or hides a control. Hiding runs onHide when it was visible and drops the hover,

@@ -274,9 +274,10 @@ void drawPopup(UiContext& game) {
     nineSlice(ui, s, uipic::kMenuPopup, list, kField, kEdge);
     for (size_t k = 0; k < p.items.size(); ++k) {
       const UiBox row{list.x + 2, list.y + 2 + rh * static_cast<int>(k), list.w - 4, rh};
-      const bool over = row.contains(static_cast<int>(game.loop.mousex), static_cast<int>(game.loop.mousey));
+      const bool off = itemDisabled(p, static_cast<int>(k));
+      const bool over = !off && row.contains(static_cast<int>(game.loop.mousex), static_cast<int>(game.loop.mousey));
       if (over || static_cast<int>(k) == p.value) plainBox(s, row, over ? kFaceHover : kSelection, over ? kFaceHover : kSelection);
-      leftText(s, row.x + 3, row, p.items[k], p.textSize, kText);
+      leftText(s, row.x + 3, row, p.items[k], p.textSize, off ? kTextDisabled : kText);
     }
     return;
   }

@@ -280,12 +280,18 @@ TEST_F(Browser, LeavingACatalogueLevelOffersTheVotesOnce) {
   EXPECT_FALSE(voteShown(*game));
   EXPECT_EQ(game->loop.mode, Mode::UserMade);
   EXPECT_EQ(SettingsStore(dir / "settings.ini").get("Fizzmarsh", "UserCreatedVV", "3", ""), "1");
+  // The catalogue counts the vote at once as the server does: 4.5 is two votes summing 9.
+  EXPECT_EQ(caption(bc().ratings[0]), "4.333");
+  EXPECT_EQ(asked("fizzup/index.php"), 1u);
 
-  // Again without a saved result: nothing asked.
+  // Again without a saved result: nothing asked; the catalogue, opened again after the
+  // vote, is read again (this server still says 4.5).
   playFirstTile(10);
   leaveLevel();
   EXPECT_FALSE(voteShown(*game));
   EXPECT_EQ(game->loop.mode, Mode::UserMade);
+  EXPECT_EQ(asked("fizzup/index.php"), 2u);
+  EXPECT_EQ(caption(bc().ratings[0]), "4.5");
 
   // With a saved result: the difficulty question only, then never again.
   std::filesystem::create_directories(dir / "user" / "saves");
@@ -300,7 +306,9 @@ TEST_F(Browser, LeavingACatalogueLevelOffersTheVotesOnce) {
   playFirstTile(10);
   leaveLevel();
   EXPECT_FALSE(voteShown(*game));
-  EXPECT_EQ(server->paths().size(), 8u);  // the index, five downloads, two votes: nothing else
+  // The index three times (at first and after each vote), five downloads, two votes.
+  EXPECT_EQ(server->paths().size(), 10u);
+  EXPECT_EQ(asked("fizzup/index.php"), 3u);
 }
 
 TEST_F(Browser, AFinishedLevelsFunVoteGoesOnToTheDifficultyAndAFailedSubmissionIsRemembered) {

@@ -25,6 +25,37 @@ TEST(Catalogue, EqualRatingsKeepCatalogueOrder) {
   EXPECT_EQ(popularOrder(entries, {}), (std::vector<int16_t>{1, 0, 2}));
 }
 
+// The server shows the average of the fun votes to three decimals; a vote counted in moves it
+// as the server would move it, from the number of votes the shown average allows.
+TEST(Catalogue, AFunVoteFoldsIntoTheRatingAsTheServerCountsIt) {
+  const struct {
+    float rating;
+    int votes;  // behind the rating
+    int fun;
+    float after;
+  } cases[] = {
+      {0.0f, 0, 4, 4.0f},        // no votes yet
+      {4.0f, 1, 5, 4.5f},        // one 4
+      {4.5f, 2, 4, 4.333f},      // 4 and 5
+      {3.333f, 3, 5, 3.75f},     // 5, 3 and 2
+      {3.667f, 3, 1, 3.0f},      // 11 from three votes
+      {2.6f, 5, 2, 2.5f},        // 13 from five votes
+      {1.0f, 1, 1, 1.0f},
+      {4.857f, 7, 1, 4.375f},    // 34 from seven votes
+      {-2.0f, 0, 3, 3.0f},       // a rating no server of ours gives: as none
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(funVotesBehind(c.rating).votes, c.votes) << c.rating;
+    EXPECT_FLOAT_EQ(ratingWithVote(c.rating, c.fun), c.after) << c.rating << " + " << c.fun;
+  }
+  // A rating no whole votes give (another kind of server) counts as one vote of that value.
+  EXPECT_EQ(funVotesBehind(7.0f).votes, 1);
+  EXPECT_FLOAT_EQ(ratingWithVote(7.0f, 1), 4.0f);
+  // Many votes: the vote moves the average by as little as the server's would.
+  EXPECT_EQ(funVotesBehind(4.123f).votes, 57);  // 235 / 57
+  EXPECT_FLOAT_EQ(ratingWithVote(4.123f, 5), 4.138f);
+}
+
 TEST(Catalogue, EntriesThatDoNotFitAreSkippedWhole) {
   struct Case {
     const char* entry;

@@ -731,6 +731,45 @@ TEST_F(Screens, AScaleOfTwoDrawsAtHalfTheWindowAndLaysOutAgain) {
   turns(1);
   EXPECT_EQ(host->scale, 1);
   EXPECT_EQ(game->view.drawwidth, 1280);
+  // There 2x and 3x are greyed with the reason beside them, and the stored choice waits.
+  const Control& choices = control(game->ui, findControl(game->ui, "cboScale"));
+  EXPECT_EQ(choices.itemDisabled, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(control(game->ui, findControl(game->ui, "lblScaleNote")).caption,
+            "2x needs a window of at least 1600x1200");
+  EXPECT_EQ(stored("scale"), "2");
+  // A greyed entry cannot be chosen: the list stays open and nothing changes; 1x can.
+  const UiBox now = box("cboScale");
+  click("cboScale");
+  event(InputEvent::Type::MouseDown, now.x + 10, now.y + now.h + 50);  // "2x", greyed now
+  event(InputEvent::Type::MouseUp, now.x + 10, now.y + now.h + 50);
+  turns(1);
+  EXPECT_EQ(stored("scale"), "2");
+  EXPECT_NE(game->ui.openPopup, kNoControl);
+  event(InputEvent::Type::MouseDown, now.x + 10, now.y + now.h + 30);  // "1x"
+  event(InputEvent::Type::MouseUp, now.x + 10, now.y + now.h + 30);
+  turns(1);
+  EXPECT_EQ(stored("scale"), "1");
+  EXPECT_EQ(game->ui.openPopup, kNoControl);
+}
+
+TEST(Scale, ChoicesFollowTheRoomTheWindowHas) {
+  const struct {
+    int w, h, room;
+    const char* note;
+  } cases[] = {
+      {1280, 800, 1, "2x needs a window of at least 1600x1200"},
+      {800, 600, 1, "2x needs a window of at least 1600x1200"},
+      {640, 480, 1, "2x needs a window of at least 1600x1200"},  // below the minimum: 1x still
+      {1600, 1199, 1, "2x needs a window of at least 1600x1200"},
+      {1600, 1200, 2, "3x needs a window of at least 2400x1800"},
+      {2560, 1440, 2, "3x needs a window of at least 2400x1800"},
+      {2400, 1800, 3, ""},
+      {7680, 4320, 3, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scaleRoom(c.w, c.h), c.room) << c.w << "x" << c.h;
+    EXPECT_EQ(scaleNote(scaleRoom(c.w, c.h)), c.note) << c.w << "x" << c.h;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+# The player's parts are kept when a campaign level is left and offered back when it is
+# opened again: a block placed in play-edit, the menu, the level again, "keptparts", Yes,
+# and the block is back as the player's, taken from the stock. No keeps the file for later;
+# leaving with nothing placed after taking the parts back removes it.
+# -DFIZZSIM=... -DSCRIPTS=... -DOUT=...
+set(ENV{XDG_CONFIG_HOME} ${OUT}/config)
+set(ENV{FIZZMARSH_USER_DIR} ${OUT}/user)
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+set(kept "${OUT}/user/saves/task1$_$simplepuzzle01.parts")
+
+# The last trace line before the summary.
+function(last_trace out result)
+  string(STRIP "${out}" stripped)
+  string(REGEX REPLACE "\n[^\n]*$" "" stripped "${stripped}")
+  string(REGEX REPLACE ".*\n" "" line "${stripped}")
+  set(${result} "${line}" PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND ${FIZZSIM} --boot --frames 360 --input ${SCRIPTS}/kept_parts.txt
+                  --trace ui --trace platforms --trace controls --every 10
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fizzsim exited with ${rc}: ${err}")
+endif()
+if(NOT EXISTS "${kept}")
+  message(FATAL_ERROR "leaving the level kept no parts")
+endif()
+if(NOT out MATCHES "\"shown\":\\[[^]]*\"keptparts\"")
+  message(FATAL_ERROR "reopening the level did not offer the kept parts:\n${out}")
+endif()
+last_trace("${out}" line)
+string(JSON shown GET "${line}" ui shown)
+if(shown MATCHES "keptparts" OR NOT shown MATCHES "finalize")
+  message(FATAL_ERROR "after Yes the level is not back in play-edit: ${shown}")
+endif()
+# The block is back where it was placed, as the player's.
+string(JSON rows LENGTH "${line}" platforms)
+set(found OFF)
+math(EXPR last "${rows} - 1")
+foreach(i RANGE ${last})
+  string(JSON placed GET "${line}" platforms ${i} playerplaced)
+  if(placed)
+    string(JSON kind GET "${line}" platforms ${i} kind)
+    string(JSON x GET "${line}" platforms ${i} x)
+    string(JSON y GET "${line}" platforms ${i} y)
+    string(JSON h GET "${line}" platforms ${i} h)
+    if(kind STREQUAL "solid" AND x EQUAL 540 AND y EQUAL 240 AND h EQUAL 220)
+      set(found ON)
+    endif()
+  endif()
+endforeach()
+if(NOT found)
+  message(FATAL_ERROR "the kept block is not back as the player's: ${line}")
+endif()
+# The level gives two blocks; the one put back took one of them.
+string(JSON controls LENGTH "${line}" controls)
+math(EXPR last "${controls} - 1")
+set(stock "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${line}" controls ${i} name)
+  if(name STREQUAL "pal0")
+    string(JSON stock GET "${line}" controls ${i} value)
+  endif()
+endforeach()
+if(NOT stock STREQUAL "1")
+  message(FATAL_ERROR "the stock after putting the block back is '${stock}', not 1")
+endif()
+
+execute_process(COMMAND ${FIZZSIM} --boot --frames 400 --input ${SCRIPTS}/kept_parts_no.txt
+                  --trace ui --trace platforms --every 10
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fizzsim exited with ${rc}: ${err}")
+endif()
+string(REGEX MATCHALL "\"frame\":3[0-9]0,\"platforms\":[^\n]*\"playerplaced\":true" back "${out}")
+if(NOT back)
+  message(FATAL_ERROR "after No and leaving empty-handed, the parts were no longer offered:\n${out}")
+endif()
+if(EXISTS "${kept}")
+  message(FATAL_ERROR "leaving with every part taken out still keeps the old parts")
+endif()
