@@ -11,6 +11,7 @@
 #include "game.h"
 #include "level/map_file.h"
 #include "level/redraw.h"
+#include "shell/level_notes.h"
 #include "sim/collision_grid.h"
 #include "sim/dots.h"
 #include "sim/level_index.h"
@@ -88,6 +89,9 @@ void offerKeptParts(Game& game) {
   game.screens.keptPartsUnused = toFlag(kept);
   const ControlId panel = game.screens.c.keptParts;
   if (!kept || panel == kNoControl) return;
+  // A player coming back to the level is asked this instead of seeing its card (the goals
+  // stay on play-edit's strip); the card would otherwise take the press meant for the answer.
+  setVisible(game.ui, game.screens.notes.levelCard, false);
   setVisible(game.ui, panel, true);
   bringToFront(game.ui, panel);
   layoutPanels(game.ui, game.view.drawwidth, game.view.drawheight);
