@@ -31,7 +31,7 @@ std::array<int, 3> courseGrades(const LoopState& loop, const LevelInfo& info) {
 
 Rgb gradeColour(int grade) {
   switch (grade) {
-    case 0: return rgb(160, 110, 0);   // gold
+    case 0: return rgb(122, 84, 0);    // gold, dark enough for 4.5:1 on the light tiles
     case 1: return rgb(84, 100, 128);  // silver
     case 2: return rgb(156, 78, 24);   // pass
     default: return rgb(196, 24, 24);  // none
