@@ -457,7 +457,14 @@ TEST_F(Browser, AScreenOpenedWhileTheOtherWaitsAsksWhenTheLineIsFree) {
 TEST_F(Browser, TheNewsCheckAndTheCatalogueShareTheLine) {
   boot({{"fizzup/index.php", kTwoEntries}, {"onversion.txt", "15"}, {"news.txt", "Fresh levels"}});
   checkNewsAndVersion(*game, false, false);
-  click("cmdPlayerLevels");  // while the version request holds the line
+  // Even with the version's answer already in, the line is the news check's until a frame
+  // takes that answer: the press, handled between frames (the clock stands, no frame runs),
+  // queues the catalogue behind it.
+  game->online.requests->wait(5000);
+  const UiBox b = screenBox(game->ui, findControl(game->ui, "cmdPlayerLevels"));
+  for (InputEvent::Type type : {InputEvent::Type::MouseMove, InputEvent::Type::MouseDown, InputEvent::Type::MouseUp})
+    event(type, b.x + b.w / 2, b.y + b.h / 2);
+  loopTurn(*game, *host);
   EXPECT_FALSE(game->online.queue.empty());
   settle();
   EXPECT_EQ(game->render.tickerText, "Fresh levels");
