@@ -67,8 +67,17 @@ wait_for() {
   return 1
 }
 
-# The main menu shows once the intro is over, sooner or later on a loaded machine: until
-# the settings panel answers, press Settings again.
+# The main menu shows once the intro is over, sooner or later on a loaded machine. A press
+# that lands during the intro does nothing, but the next one may find the menu and open
+# whatever entry lies there, so wait until the Settings button is drawn (the intro shows only
+# the backdrop there, a few colours at most).
+for _ in $(seq 120); do
+  import -window root "$work/menu.png"
+  drawn=$(convert "$work/menu.png" -crop "60x20+$((sx - 30))+$((sy - 10))" +repage -format %k info:)
+  ((drawn > 20)) && break
+  sleep 0.5
+done
+# Until the settings panel answers, press Settings again.
 opened=
 for _ in $(seq 10); do
   sleep 1
