@@ -123,10 +123,14 @@ def place():
     return x.value, y.value, w.value, h.value
 
 
-last = None
-for _ in range(50):
+# Settled once the place has not changed for 1.6 s: the game fits its window to the screen
+# once the manager's frame is known, which a slow build may do a good while after the
+# window first shows.
+last, same = None, 0
+for _ in range(100):
     now = place()
-    if now == last:
+    same = same + 1 if now == last else 0
+    if same >= 8:
         break
     last = now
     time.sleep(0.2)
