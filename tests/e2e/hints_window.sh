@@ -55,15 +55,7 @@ rest() {
 }
 
 # 1. The map editor, once the intro is over: press its entry until the palette shows.
-xs_shot 00-main-menu
-deadline=$((SECONDS + 90))
-opened=
-while ((SECONDS < deadline)); do
-  sleep 1
-  xs_click "$ex" "$ey"
-  if xs_differs 00-main-menu $((px - 30)) $((py - 25)) 60 50; then opened=1; break; fi
-done
-[[ -n $opened ]] || xs_fail map-editor "the map editor's palette did not appear"
+xs_press_until map-editor 00-main-menu "$ex" "$ey" $((px - 30)) $((py - 25)) 60 50
 sleep 1
 
 # 2. A palette item.

@@ -80,15 +80,7 @@ PY
 
 # The settings panel once the intro is over (press Settings until its scale list shows),
 # and the scale list open.
-xs_shot 00-main-menu
-deadline=$((SECONDS + 90))
-opened=
-while ((SECONDS < deadline)); do
-  sleep 1
-  xs_click "$sx" "$sy"
-  if xs_differs 00-main-menu $((cx - 50)) $((cy - 10)) 100 20; then opened=1; break; fi
-done
-[[ -n $opened ]] || xs_fail settings "the settings panel did not show"
+xs_press_until settings 00-main-menu "$sx" "$sy" $((cx - 50)) $((cy - 10)) 100 20
 sleep 0.5
 xs_shot 01-settings
 xs_click "$cx" "$cy"
@@ -102,15 +94,7 @@ xs_click "$ox" "$oy"
 sleep 1
 
 # The map editor: press its entry until the palette shows.
-xs_shot 03-main-menu
-deadline=$((SECONDS + 90))
-opened=
-while ((SECONDS < deadline)); do
-  sleep 1
-  xs_click "$ex" "$ey"
-  if xs_differs 03-main-menu $((px - 30)) $((py - 25)) 60 50; then opened=1; break; fi
-done
-[[ -n $opened ]] || xs_fail map-editor "the map editor's palette did not show"
+xs_press_until map-editor 03-main-menu "$ex" "$ey" $((px - 30)) $((py - 25)) 60 50
 xdotool mousemove --sync $((XS_X + XS_W / 2)) $((XS_Y + XS_H / 3))
 sleep 1
 xs_shot 04-map-editor

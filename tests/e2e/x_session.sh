@@ -251,6 +251,20 @@ xs_differs_most() {
   [[ $changed =~ ^[0-9]+$ ]] && ((changed * 2 > $4 * $5))
 }
 
+# xs_press_until STEP SHOT X Y BX BY BW BH: once the screen is shot as SHOT, presses (X, Y)
+# every second until the box (BX, BY, BW, BH) differs from SHOT's, for up to 90 s: a press
+# during the intro, or on a loaded machine before the screen answers, is simply made again.
+xs_press_until() {
+  xs_shot "$2"
+  local deadline=$((SECONDS + 90))
+  while ((SECONDS < deadline)); do
+    sleep 1
+    xs_click "$3" "$4"
+    xs_differs "$2" "$5" "$6" "$7" "$8" && return 0
+  done
+  xs_fail "$1" "pressing ($3, $4) did not change the screen: $xs_out/$2.png"
+}
+
 xs_wait_changed() {
   local step=$1 shot=$2 deadline=$((SECONDS + $7))
   while ((SECONDS < deadline)); do
