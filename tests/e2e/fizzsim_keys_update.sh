@@ -13,27 +13,11 @@ work=$(mktemp -d)
 trap 'if [[ -n ${pid:-} ]]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
 # The server: a newer version, its description and the news; 404 for the rest.
-cat >"$work/server.py" <<'PY'
-import http.server, sys, urllib.parse
-bodies = {"/onversion.txt": b"16", "/updinfo.txt": b"Version 16: a newer Fizzmarsh.", "/news.txt": b"Hello."}
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        path = urllib.parse.urlsplit(self.path).path if "://" in self.path else self.path
-        body = bodies.get(path.split("?")[0])
-        self.send_response(200 if body is not None else 404)
-        self.send_header("Content-Length", str(len(body or b"")))
-        self.end_headers()
-        self.wfile.write(body or b"")
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
-with open(sys.argv[1], "w") as f:
-    f.write(str(server.server_address[1]))
-server.timeout = 0.2
-for _ in range(600):  # two minutes at most
-    server.handle_request()
-PY
-python3 "$work/server.py" "$work/port" &
+printf '16' >"$work/onversion"
+printf 'Version 16: a newer Fizzmarsh.' >"$work/updinfo"
+printf 'Hello.' >"$work/news"
+python3 "$(dirname "$0")/fixed_answers_server.py" "$work/port" /onversion.txt "$work/onversion" \
+  /updinfo.txt "$work/updinfo" /news.txt "$work/news" &
 pid=$!
 for _ in $(seq 50); do [[ -s $work/port ]] && break; sleep 0.1; done
 [[ -s $work/port ]] || { echo "fizzsim_keys_update: the server did not start"; exit 1; }

@@ -13,31 +13,9 @@ work=$(mktemp -d)
 trap 'if [[ -n ${pid:-} ]]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
 # The server: answers by the path after the address, 404 for the rest; writes its port.
-cat >"$work/server.py" <<'PY'
-import http.server, sys, urllib.parse
-level = open(sys.argv[1], "rb").read()
-bodies = {
-    "/fizzup/index.php": b"3 : Bubble Run : ann : 4.5 : easy<br>\r\n7 : Steel Maze : bob : 2 : hard<br>\r\n",
-    "/fizzup/upload/Bubble%20Run.physm": level,
-}
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        path = urllib.parse.urlsplit(self.path).path if "://" in self.path else self.path
-        body = bodies.get(path.split("?")[0])
-        self.send_response(200 if body is not None else 404)
-        self.send_header("Content-Length", str(len(body or b"")))
-        self.end_headers()
-        self.wfile.write(body or b"")
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
-with open(sys.argv[2], "w") as f:
-    f.write(str(server.server_address[1]))
-server.timeout = 0.2
-for _ in range(600):  # two minutes at most
-    server.handle_request()
-PY
-python3 "$work/server.py" "$level" "$work/port" &
+printf '3 : Bubble Run : ann : 4.5 : easy<br>\r\n7 : Steel Maze : bob : 2 : hard<br>\r\n' >"$work/index"
+python3 "$(dirname "$0")/fixed_answers_server.py" "$work/port" /fizzup/index.php "$work/index" \
+  /fizzup/upload/Bubble%20Run.physm "$level" &
 pid=$!
 for _ in $(seq 50); do [[ -s $work/port ]] && break; sleep 0.1; done
 [[ -s $work/port ]] || { echo "fizzsim_online: the server did not start"; exit 1; }
