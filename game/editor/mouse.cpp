@@ -228,9 +228,12 @@ void pick(EditorContext& game, Host& host, float mx, float my) {
     }
     if (!pointInPlatform(game, mx, my, c, false)) continue;
     if (sel.wireMode && wireToolOnBody(game, c)) return;
-    // A binding command takes any object under the pointer, in play-edit the level's own too
-    // (a player's piston may carry a level's block); only selecting asks for an editable row.
+    // A binding command takes the object under the pointer. In play-edit a player's piston,
+    // arm or nail takes only the player's own objects: carrying a level's block would let the
+    // player move what the level fixes (a piston of no stroke sets its load's centre on its
+    // head). The pick goes on to a player's object beneath; over none, it missed.
     if (sel.attachMode) {
+      if (game.loop.mode == Mode::GameEdit && sel.attachSub != 2 && !level.platforms[c].playerplaced) continue;
       bind(game, c);
       return;
     }

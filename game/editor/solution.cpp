@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "base/text.h"
 #include "editor/edit_rows.h"
 #include "editor/editor_state.h"
 #include "editor/palette.h"
@@ -42,6 +44,29 @@ std::string addSolution(EditorContext& game, std::string_view text) {
     if (!add.wires[w].inuse) continue;
     if (level.wires[w].inuse) return "wire " + std::to_string(w) + " of the solution is taken by the level";
     if (std::string why = take("wire", stockEntry(level.info, level, "wire", -1)); !why.empty()) return why;
+  }
+
+  // A player's piston, arm or nail binds only the player's own objects, as the attach pick
+  // in play-edit does.
+  for (int r = 0; r <= kPlatformScanLast; ++r) {
+    const Platform& p = add.platforms[r];
+    if (!p.inuse) continue;
+    std::vector<int> bound;
+    if (p.attachedto >= 0) bound.push_back(p.attachedto);
+    if (p.kind == Kind::Nail) {
+      const std::string& members = add.strings[r].text;
+      for (size_t at = 0; at < members.size();) {
+        const size_t end = members.find(',', at);
+        const std::string part = members.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (const auto n = parseInteger(part, 0, kPlatformRows - 1)) bound.push_back(static_cast<int>(*n));
+        if (end == std::string::npos) break;
+        at = end + 1;
+      }
+    }
+    for (int t : bound)
+      if (t >= 0 && t < kPlatformRows && !add.platforms[t].inuse && level.platforms[t].inuse)
+        return "object row " + std::to_string(r) + " of the solution binds the level's row " + std::to_string(t) +
+               ": a player's piston, arm or nail binds only the player's own objects";
   }
 
   const int16_t highestPlatform = level.highestplatform, highestWire = level.highestwire;
@@ -103,7 +128,7 @@ std::string addSolution(EditorContext& game, std::string_view text) {
     return refused;
   }
   level.info.amtleft = left;
-  // A solution's piston may carry a level's block, and a nail may hold one.
+  // The level's rows carried or held stay as they were; the solution's own are marked.
   for (int t = 0; t <= kPlatformScanLast; ++t)
     if (level.platforms[t].inuse) level.platforms[t].hasattached = toFlag(isHeld(level, t));
   return {};

@@ -15,7 +15,8 @@ struct EditorContext;
 // Adds the map text's objects and wires to the current level as the player's, taking one
 // from the stock for each as placing it by hand would. Nothing is added when a row is
 // taken by the level, an object or wire has no stock left, one lies where play-edit lets
-// nothing stand (a no-build zone, a spout's keep-out box for a block), or the text is
+// nothing stand (a no-build zone, a spout's keep-out box for a block), a piston, arm or nail
+// binds a level's object (play-edit binds only the player's own), or the text is
 // unreadable: the reason comes back ("" when all was added). The caller rebuilds the
 // indexes and resets.
 std::string addSolution(EditorContext& game, std::string_view text);

@@ -352,7 +352,9 @@ TEST_F(EditorMouse, SelfAndCyclicBindingsAreRefused) {
 
 // A binding command takes whatever object the next press lands on: in play-edit the level's
 // own objects too, so a player's piston, arm or nail may carry or hold a level's block.
-TEST_F(EditorMouse, BindingCommandsTakeTheLevelsObjectsAsTheirTargets) {
+// In play-edit a player's piston, arm or nail binds only the player's own objects: a pick
+// on the level's block misses (the command ends, nothing is bound). The map editor binds any.
+TEST_F(EditorMouse, BindingCommandsTakeOnlyThePlayersObjectsInPlayEdit) {
   struct Case { bool playEdit; Kind mover; int sub; bool playersTarget; };
   const Case cases[] = {
       {true, Kind::Hydraulic, 0, false},       {true, Kind::Hydraulic, 0, true},
@@ -376,9 +378,10 @@ TEST_F(EditorMouse, BindingCommandsTakeTheLevelsObjectsAsTheirTargets) {
     std::string what = c.playEdit ? "play-edit " : "map editor ";
     what += kindName(c.mover);
     what += c.playersTarget ? " on the player's block" : " on the level's block";
-    if (c.mover == Kind::Nail) EXPECT_EQ(game->level.strings[mover].text, memberPiece(target)) << what;
-    else EXPECT_EQ(row(mover).attachedto, target) << what;
-    EXPECT_TRUE(row(target).hasattached) << what;
+    const bool bound = !c.playEdit || c.playersTarget;
+    if (c.mover == Kind::Nail) EXPECT_EQ(game->level.strings[mover].text, bound ? memberPiece(target) : "") << what;
+    else EXPECT_EQ(row(mover).attachedto, bound ? target : -1) << what;
+    EXPECT_EQ(row(target).hasattached != 0, bound) << what;
     EXPECT_FALSE(game->selection.attachMode) << what;
   }
 }

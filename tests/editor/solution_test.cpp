@@ -10,10 +10,10 @@
 namespace fizz {
 namespace {
 
-// A spout, a button and a goal box; two plain blocks, a piston and one wire in stock, and a
+// A spout, a button and a goal box; two plain blocks, a piston, one wire and a nail in stock, and a
 // no-build zone at (600, 100).
 constexpr const char* kLevel =
-    "$&!#info$&!legacy#1$&!maxb#10$&!amt#0#2$&!amt#14#1$&!amt#16#1$&!#plat"
+    "$&!#info$&!legacy#1$&!maxb#10$&!amt#0#2$&!amt#14#1$&!amt#16#1$&!amt#19#1$&!#plat"
     "$&!0:-1:300:100:10:100:300:100:0:0:0:spout:10:300:100:30:0:False::False::0:False:"
     "$&!1:-1:200:400:30:10:200:400:0:0:0:button:200:200:400:0:0:False::False::0:False:"
     "$&!2:-1:500:300:20:100:500:300:0:0:0:logicbox:20:500:300:30:0:False:*goal:False::0:False:"
@@ -52,9 +52,16 @@ TEST(Solution, RowsJoinAsThePlayersWithinTheStockOrNotAtAll) {
       {solution({block(100, 290, 80)}), "no-build", 2, 1},                          // a spout's keep-out box
       // Play-edit never ties a wire to the goal box.
       {solution({}, "$&!50:0:1:##WIRE##50,0,215,400,1,##WIRE##50,1,300,300,2,"), "tied to the goal box", 2, 1},
-      // The player's piston may carry the level's button, as the attach pick lets it.
+      // The player's piston carries the player's block, never the level's button; a nail
+      // holds none of the level's rows either.
+      {solution({"$&!100:101:100:500:10:100:100:500:0:-100:0:hydraulic:10:100:500:30:0:False::False::0:False:",
+                 block(101, 300, 500)}),
+       "", 1, 1, 101},
       {solution({"$&!100:1:100:500:10:100:100:500:0:-100:0:hydraulic:10:100:500:30:0:False::False::0:False:"}),
-       "", 2, 1, 1},
+       "binds the level's row 1", 2, 1},
+      {solution({"$&!100:-1:100:500:10:100:100:500:0:0:0:nail:10:100:500:30:0:False::False:,101,,1,:0:False:",
+                 block(101, 300, 500)}),
+       "binds the level's row 1", 2, 1},
   };
   for (const Case& c : cases) {
     auto game = test::makeGame();
