@@ -207,8 +207,8 @@ void buildLevelCheck(Game& game) {
   const int left = (kPanelWidth - kBarWidth) / 2;
 
   // While it runs: the tries done on a bar, how many completed, Cancel.
-  k.lblProgress = addControl(ui, k.panel, ControlKind::Label, "lblCheckProgress", left, 60, kBarWidth, 20);
-  k.pctBar = addControl(ui, k.panel, ControlKind::Picture, "pctCheckProgress", left, 92, kBarWidth, 22);
+  k.lblProgress = addControl(ui, k.panel, ControlKind::Label, "lblCheckProgress", left, 120, kBarWidth, 20);
+  k.pctBar = addControl(ui, k.panel, ControlKind::Picture, "pctCheckProgress", left, 152, kBarWidth, 22);
   at(game, k.pctBar).colour = rgb(236, 238, 242);
   at(game, k.pctBar).maxValue = 100;
   k.pctBarDone = addControl(ui, k.pctBar, ControlKind::Picture, "pctCheckDone", 0, 0, 0, 22);
