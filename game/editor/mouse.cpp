@@ -228,6 +228,8 @@ void pick(EditorContext& game, Host& host, float mx, float my) {
     }
     if (!pointInPlatform(game, mx, my, c, false)) continue;
     if (sel.wireMode && wireToolOnBody(game, c)) return;
+    // A binding command takes any object under the pointer, in play-edit the level's own too
+    // (a player's piston may carry a level's block); only selecting asks for an editable row.
     if (sel.attachMode) {
       bind(game, c);
       return;

@@ -84,6 +84,11 @@ void evaluateCounter(MachineContext& game, int i, Inputs in) {
   if (redraw) markRowRedraw(game, i);
 }
 
+// A wire reads as lit while it fades (96 in the last frame its source is on, then 69, 49,
+// 34, 22, 14, 8, 3 over the next seven), so the and box joins two presses whose sources
+// were on up to 7 frames apart, whichever came first: two streams that only take turns on
+// their buttons still open it when one turn follows the other within 7 frames. A level
+// that must tell real overlap from taking turns needs its turns more than 7 frames apart.
 void evaluateAnd(MachineContext& game, int i, Inputs in) {
   if (in.lit && !in.unlit) game.level.platforms[i].on = kTrue;
 }

@@ -20,12 +20,38 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "level/loop_state.h"
+
 namespace fizz {
+struct Game;
+class FakeHost;
+
+// ---- one headless run, as fizzsim plays a level without a script ----
+
+struct HeadlessRun {
+  std::string_view levelText;         // the level's map text
+  std::filesystem::path levelPath;    // where it was read from (names the level, as a load does)
+  std::string_view solutionText;      // the player's parts to add ("" none)
+  uint64_t seed = 1;
+  Mode mode = Mode::Game;
+  bool sounds = false;                // open the sound bank on the host's recording device
+};
+// Loads the level into game through the game's own load, lays the view out for the host's
+// size, enters the mode through the game's own mode command and adds the solution as the
+// player's rows; completions write no records. The reason, or "" when all is ready.
+std::string prepareRun(Game& game, FakeHost& host, const HeadlessRun& run);
+// Enters mode as after loading a level ("game" through play-edit, as the Play button does).
+void enterRunMode(Game& game, Mode mode);
+// One frame on the fake clock (clock in ms; fast speed's frames stand for less than a ms).
+void runHeadlessFrame(Game& game, FakeHost& host, double& clock, bool draw);
+// fizzsim's summary line of a run.
+std::string runSummaryJson(const Game& game, bool completed, long frames);
 
 // One played solution, as fizzsim's summary line gives it.
 struct RunOutcome {
@@ -37,6 +63,11 @@ struct RunOutcome {
   int lostdots = 0;
   std::array<int, 3> medals{-123, -123, -123};  // time, objects, dots kept: 1 gold, 2 silver, 3 pass, -123 none
   std::string summary;  // fizzsim's summary line of the run
+  // How near the run came, for the search to build on: each of the level's buttons and
+  // in-areas scores 1000 once switched on, else up to 500 the nearer the dots came to it
+  // (a button up to 400 more for the load it bore);
+  // each of its logic boxes 1000 once on.
+  double progress = 0;
 };
 
 // Plays a level with a solution added, headless, as fizzsim does without --input: the level
@@ -44,8 +75,8 @@ struct RunOutcome {
 // entered through the game's own command, the solution added as the player's rows, then
 // frames until the level is complete or `frames` have run. error is set (and nothing run)
 // when the level cannot be read or play-edit would refuse the solution.
-RunOutcome runSolution(std::string_view levelText, std::string_view solutionText, uint64_t seed, long frames,
-                       std::string& error);
+RunOutcome runSolution(std::string_view levelText, std::string_view solutionText, const std::filesystem::path& levelPath,
+                       uint64_t seed, long frames, std::string& error);
 
 struct SearchOptions {
   long tries = 1000;
@@ -94,7 +125,8 @@ struct SearchProgress {
 
 // Searches the level given as map text. Blocks until done (or cancelled); run it on a
 // thread of its own to keep a window live.
-SearchReport searchLevel(std::string_view levelText, const SearchOptions& options, SearchProgress& progress);
+SearchReport searchLevel(std::string_view levelText, const std::filesystem::path& levelPath, const SearchOptions& options,
+                         SearchProgress& progress);
 
 // The order of solutions: completed first, then the sum of the medal grades (lower is
 // better), then objects, seconds, dots lost and the try's index. True when a ranks before b.

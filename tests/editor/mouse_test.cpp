@@ -350,6 +350,39 @@ TEST_F(EditorMouse, SelfAndCyclicBindingsAreRefused) {
   EXPECT_FALSE(game->selection.attachMode);
 }
 
+// A binding command takes whatever object the next press lands on: in play-edit the level's
+// own objects too, so a player's piston, arm or nail may carry or hold a level's block.
+TEST_F(EditorMouse, BindingCommandsTakeTheLevelsObjectsAsTheirTargets) {
+  struct Case { bool playEdit; Kind mover; int sub; bool playersTarget; };
+  const Case cases[] = {
+      {true, Kind::Hydraulic, 0, false},       {true, Kind::Hydraulic, 0, true},
+      {true, Kind::CircleHydraulic, 0, false}, {true, Kind::Nail, 1, false},
+      {true, Kind::Nail, 1, true},             {false, Kind::Hydraulic, 0, false},
+      {false, Kind::Nail, 1, false},
+  };
+  for (const Case& c : cases) {
+    if (c.playEdit) modeGameEdit(*game);
+    else modeMapEdit(*game);
+    emptyTables();
+    pause();
+    const int mover = place(c.mover, 700, 300, 10, 10);  // clear of its settings panel
+    const int target = place(Kind::Solid, 300, 500, 40, 10);
+    row(mover).playerplaced = toFlag(c.playEdit);
+    row(target).playerplaced = toFlag(c.playEdit && c.playersTarget);
+    game->selection.selplatform = static_cast<int16_t>(mover);
+    game->selection.attachMode = kTrue;
+    game->selection.attachSub = static_cast<int16_t>(c.sub);
+    click(wx(310), wy(505));
+    std::string what = c.playEdit ? "play-edit " : "map editor ";
+    what += kindName(c.mover);
+    what += c.playersTarget ? " on the player's block" : " on the level's block";
+    if (c.mover == Kind::Nail) EXPECT_EQ(game->level.strings[mover].text, memberPiece(target)) << what;
+    else EXPECT_EQ(row(mover).attachedto, target) << what;
+    EXPECT_TRUE(row(target).hasattached) << what;
+    EXPECT_FALSE(game->selection.attachMode) << what;
+  }
+}
+
 TEST_F(EditorMouse, RowAllocationWrapsAndAFullTableRefusesCreation) {
   // A level holding a high row: rows below the search's start are still found.
   place(Kind::Solid, 0, 0, 10, 10, 3000);

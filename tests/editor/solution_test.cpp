@@ -10,10 +10,10 @@
 namespace fizz {
 namespace {
 
-// A spout, a button and a goal box; two plain blocks and one wire in stock, and a
+// A spout, a button and a goal box; two plain blocks, a piston and one wire in stock, and a
 // no-build zone at (600, 100).
 constexpr const char* kLevel =
-    "$&!#info$&!legacy#1$&!maxb#10$&!amt#0#2$&!amt#16#1$&!#plat"
+    "$&!#info$&!legacy#1$&!maxb#10$&!amt#0#2$&!amt#14#1$&!amt#16#1$&!#plat"
     "$&!0:-1:300:100:10:100:300:100:0:0:0:spout:10:300:100:30:0:False::False::0:False:"
     "$&!1:-1:200:400:30:10:200:400:0:0:0:button:200:200:400:0:0:False::False::0:False:"
     "$&!2:-1:500:300:20:100:500:300:0:0:0:logicbox:20:500:300:30:0:False:*goal:False::0:False:"
@@ -39,6 +39,7 @@ TEST(Solution, RowsJoinAsThePlayersWithinTheStockOrNotAtAll) {
     std::string text;
     const char* refusal;  // "" when the solution is taken
     int objectsLeft, wiresLeft;
+    int carried = -1;  // the level's row that the solution's piston 100 carries
   };
   const std::string wire = "$&!50:0:1:##WIRE##50,0,215,400,1,##WIRE##50,1,300,300,-1,";
   const Case cases[] = {
@@ -51,6 +52,9 @@ TEST(Solution, RowsJoinAsThePlayersWithinTheStockOrNotAtAll) {
       {solution({block(100, 290, 80)}), "no-build", 2, 1},                          // a spout's keep-out box
       // Play-edit never ties a wire to the goal box.
       {solution({}, "$&!50:0:1:##WIRE##50,0,215,400,1,##WIRE##50,1,300,300,2,"), "tied to the goal box", 2, 1},
+      // The player's piston may carry the level's button, as the attach pick lets it.
+      {solution({"$&!100:1:100:500:10:100:100:500:0:-100:0:hydraulic:10:100:500:30:0:False::False::0:False:"}),
+       "", 2, 1, 1},
   };
   for (const Case& c : cases) {
     auto game = test::makeGame();
@@ -65,6 +69,11 @@ TEST(Solution, RowsJoinAsThePlayersWithinTheStockOrNotAtAll) {
     if (why.empty()) {
       EXPECT_TRUE(!level.platforms[100].inuse || level.platforms[100].playerplaced);
       EXPECT_FALSE(level.platforms[2].playerplaced);
+      if (c.carried >= 0) {
+        EXPECT_EQ(level.platforms[100].attachedto, c.carried);
+        EXPECT_TRUE(level.platforms[c.carried].hasattached);
+        EXPECT_EQ(level.info.amtleft[14], 0);
+      }
     } else {
       // Refused whole: nothing of it stays.
       for (int r = 100; r < 103; ++r) EXPECT_FALSE(level.platforms[r].inuse) << r;

@@ -93,6 +93,28 @@ TEST_F(Signals, ChainedWiresCarryTheSignalOneStepWeakerAndDecayTogether) {
   EXPECT_EQ(row(1).on, kFalse);
 }
 
+// A button's wire stays lit while it fades, so an and box joins two one-frame presses that
+// lie up to seven frames apart, whichever comes first, and not eight.
+TEST_F(Signals, AnAndJoinsPressesWhileTheEarlierWireFades) {
+  struct Case { int first, second; bool on; };
+  const Case cases[] = {{0, 0, true}, {0, 7, true}, {7, 0, true}, {0, 8, false}, {8, 0, false}};
+  for (const Case& c : cases) {
+    place(0, Kind::Button, 0, 0, 40, 20);
+    place(1, Kind::Button, 0, 50, 40, 20);
+    logic(2, "*and", 100);
+    wire(0, 0, 2);
+    wire(1, 1, 2);
+    bool everOn = false;
+    for (int f = 0; f < 20; ++f) {
+      if (f == c.first) row(0).count = 10;   // dots on the button during the frame before
+      if (f == c.second) row(1).count = 10;
+      frames(1);
+      everOn = everOn || row(2).on;
+    }
+    EXPECT_EQ(everOn, c.on) << c.first << " then " << c.second;
+  }
+}
+
 TEST_F(Signals, LinksToDeletedObjectsAndWiresComeFree) {
   place(0, Kind::Button);
   place(1, Kind::Conveyor, 100);

@@ -41,6 +41,8 @@
 #include "shell/frame_loop.h"
 #include "shell/fake_host.h"
 #include "shell/modes.h"
+#include "shell/level_search.h"
+#include "search_report.h"
 #include "trace.h"
 
 namespace {
@@ -60,6 +62,10 @@ struct Options {
   std::string png;
   long at = -1;
   int width = 1024, height = 768;
+  long search = -1;     // tries of the shortcut finder; -1 = no search
+  int jobs = 0;
+  std::string out;      // where the finder writes its solutions
+  bool seedGiven = false;
 };
 
 constexpr const char* kHelp =
@@ -72,6 +78,9 @@ constexpr const char* kHelp =
     "  --trace dots|platforms|wires|sounds|ui|controls|all, --every K\n"
     "  --png OUT --at FRAME  write frame FRAME as a PNG (--width, --height)\n"
     "  --save FILE, --record, --seed N\n"
+    "  --search N [--seed S] [--jobs J] [--out DIR]\n"
+    "                        try N solutions drawn from the level's stock; print the share that\n"
+    "                        completes and the best found (JSON lines), write them to DIR\n"
     "  --help, --version\n"
     "  Online answers are deterministic: each loop turn ends by waiting for the server requests it\n"
     "  started (within their own time limits), so an answer shows at the frame after its request.\n";
@@ -120,6 +129,15 @@ std::string parse(int argc, char** argv, Options& o) {
       o.boot = true;
     } else if (a == "--record") {
       o.record = true;
+    } else if (a == "--search" || a == "--jobs") {
+      const auto n = number(need("number"), a == "--jobs" ? 1 : 0, a == "--jobs" ? 256 : 100000000L);
+      if (!n) return a + " needs a whole number in range";
+      if (a == "--search") o.search = *n;
+      else o.jobs = static_cast<int>(*n);
+    } else if (a == "--out") {
+      const char* v = need("folder");
+      if (!v) return "--out needs a folder";
+      o.out = v;
     } else if (a == "--input" || a == "--save") {
       const char* v = need("file");
       if (!v) return a + " needs a file";
@@ -144,7 +162,10 @@ std::string parse(int argc, char** argv, Options& o) {
       if (a == "--frames") o.frames = *n;
       else if (a == "--every") o.every = *n;
       else if (a == "--at") o.at = *n;
-      else if (a == "--seed") o.seed = static_cast<uint64_t>(*n);
+      else if (a == "--seed") {
+        o.seed = static_cast<uint64_t>(*n);
+        o.seedGiven = true;
+      }
       else if (a == "--width") o.width = static_cast<int>(*n);
       else o.height = static_cast<int>(*n);
     } else if (a == "--until-complete") {
@@ -179,6 +200,15 @@ std::string parse(int argc, char** argv, Options& o) {
   if (!o.boot && o.level.empty())
     return "usage: fizzsim LEVEL.physm|--boot [--frames N] [--trace dots|platforms|wires|sounds|ui|controls|all] ...";
   if (!o.png.empty() && o.at < 0) return "--png needs --at FRAME";
+  if (o.search >= 0) {
+    if (o.boot) return "--search needs a level, not --boot";
+    if (!o.solution.empty() || !o.input.empty() || !o.png.empty() || !o.save.empty() || o.record || o.frames > 0 ||
+        o.untilComplete || o.mode != fizz::Mode::Game || o.traceDots || o.tracePlatforms || o.traceWires ||
+        o.traceSounds || o.traceUi || o.traceControls)
+      return "--search takes only --seed, --jobs and --out";
+  } else if (o.jobs > 0 || !o.out.empty()) {
+    return "--jobs and --out go with --search";
+  }
   return "";
 }
 
@@ -202,22 +232,6 @@ void traceLine(const fizz::Game& game, const fizz::FakeHost& host, const Options
 
 }  // namespace
 
-// Enters the mode asked for through the game's own command, as after loading a level.
-void enterMode(fizz::Game& game, fizz::Mode mode) {
-  switch (mode) {
-    case fizz::Mode::Game:
-      game.loop.mode = fizz::Mode::GameEdit;
-      fizz::modeGame(game);
-      break;
-    case fizz::Mode::GameEdit: fizz::modeGameEdit(game); break;
-    case fizz::Mode::MapEdit: fizz::modeMapEdit(game); break;
-    default:
-      game.loop.mode = mode;
-      fizz::prepareMode(game, false);
-      break;
-  }
-}
-
 int main(int argc, char** argv) {
   Options o;
   if (const std::string err = parse(argc, argv, o); !err.empty()) return fail(err);
@@ -229,6 +243,7 @@ int main(int argc, char** argv) {
     std::printf("fizzsim %d\n", fizz::kGameVersion);
     return 0;
   }
+  if (o.search >= 0) return fizz::runSearch(o.level, o.search, o.seed, o.jobs, o.out);
   std::vector<fizz::ScriptLine> script;
   if (!o.input.empty()) {
     std::string err;
@@ -268,7 +283,7 @@ int main(int argc, char** argv) {
       fizz::useGameFonts(game->folders.app);
       fizz::buildScreens(*game, host);
     }
-    enterMode(*game, o.mode);
+    fizz::enterRunMode(*game, o.mode);
     if (!o.solution.empty()) {
       // The player's rows go in after the mode is entered, so they take from the stock
       // the mode filled, as placing them by hand would.
@@ -338,15 +353,11 @@ int main(int argc, char** argv) {
     while (frame < limit && !completed) {
       // Headless frames simulate everything and draw nothing, except the pictured one.
       const bool draw = picture && frame >= o.at - 2 && frame <= o.at;
-      fizz::runFrame(*game, host, draw);
+      fizz::runHeadlessFrame(*game, host, clock, draw);
       if (picture && frame == o.at) {
         if (!game->render.window.savePng(o.png)) return fail("cannot write the picture " + o.png);
         pictured = true;
       }
-      const double step = fizz::frameMilliseconds(game->loop);
-      clock += step;
-      host.now = static_cast<uint32_t>(clock);
-      host.sounds.advance(step / 1000.0);
       for (auto& r : fizz::takeSoundRequests(*game)) sounds.push_back(std::move(r));
       ++frame;
       completed = game->loop.levelcomplete != 0;

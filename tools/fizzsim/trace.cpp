@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "campaign/scoring.h"
 #include "game.h"
+#include "shell/level_search.h"
 #include "ui/ui.h"
 
 namespace fizz {
@@ -130,28 +131,7 @@ std::string dotsJson(const Game& game) {
   });
 }
 
-std::string summaryJson(const Game& game, bool completed, long frames) {
-  const RunScores s = runScores(game);
-  // The level's grading of this run, as the tally grades it; none for an unfinished run.
-  Medals medals{kNoResult, kNoResult, kNoResult};
-  if (completed) medals = gradeRun(s, game.level.info);
-  std::string out = "{\"completed\":";
-  out += completed ? "true" : "false";
-  out += ",\"frames\":" + std::to_string(frames);
-  out += ",\"seconds\":" + std::to_string(s.seconds);
-  out += ",\"entities\":" + std::to_string(s.entities);
-  out += ",\"efficiency\":" + std::to_string(s.efficiency);
-  out += ",\"lostdots\":" + std::to_string(game.loop.lostdots);
-  out += ",\"medals\":[" + std::to_string(medals[0]);
-  out += ',';
-  out += std::to_string(medals[1]);
-  out += ',';
-  out += std::to_string(medals[2]);
-  out += "],\"mode\":";
-  out += quote(modeName(game.loop.mode));
-  out += '}';
-  return out;
-}
+std::string summaryJson(const Game& game, bool completed, long frames) { return runSummaryJson(game, completed, frames); }
 
 namespace {
 
