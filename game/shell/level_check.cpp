@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <thread>
 
 #include "audio/sound_bank.h"
 #include "base/numeric.h"
+#include "editor/history.h"
 #include "editor/palette.h"
 #include "editor/solution.h"
 #include "editor/write_rules.h"
@@ -26,6 +28,7 @@ namespace fizz {
 // One search and everything it reads and writes: the thread sees nothing of the game.
 struct LevelCheckRun {
   std::string levelText;
+  std::filesystem::path levelPath;  // names the level, as a load does
   SearchOptions options;
   SearchProgress progress;
   SearchReport report;             // written by the thread; read once `finished` is set
@@ -249,6 +252,7 @@ void startLevelCheck(Game& game) {
   auto run = std::make_shared<LevelCheckRun>();
   // The map as the autosave writes it; writing leaves the tables and the marks alone.
   run->levelText = levelText(game, authorWriteRules(false));
+  run->levelPath = game.campaign.mappath.empty() ? autosavePath(game) : game.campaign.mappath;
   run->options.tries = k.tries;
   run->options.seed = 1;
   run->options.jobs = 0;
@@ -257,7 +261,7 @@ void startLevelCheck(Game& game) {
   LevelCheckRun* r = run.get();
   run->thread = std::thread([r] {
     try {
-      r->report = searchLevel(r->levelText, r->options, r->progress);
+      r->report = searchLevel(r->levelText, r->levelPath, r->options, r->progress);
     } catch (const std::exception& e) {
       r->report = SearchReport{};
       r->report.error = e.what();
