@@ -68,7 +68,7 @@ struct ScreenControls {
   ControlId lblFps = kNoControl;
   ControlId menuBar = kNoControl, mnuFile = kNoControl, mnuNewMap = kNoControl, mnuSaveMap = kNoControl,
             mnuLoadMap = kNoControl, mnuLevelProperties = kNoControl, mnuMode = kNoControl, mnuMapEdit = kNoControl,
-            mnuGameEdit = kNoControl, mnuGame = kNoControl;
+            mnuGameEdit = kNoControl, mnuGame = kNoControl, mnuCheckLevel = kNoControl;
   ControlId taskMenu = kNoControl, browser = kNoControl, pagedList = kNoControl;
   ControlId keptParts = kNoControl;
 };
@@ -88,6 +88,18 @@ struct LevelNotesState {
   std::vector<std::string> hintsTold;   // the first-meeting hints shown in this run of the game
 };
 
+// File > Check Level (shell/level_check.h): its dialog and the searches it started.
+struct LevelCheckRun;
+struct LevelCheckState {
+  ControlId panel = kNoControl, lblProgress = kNoControl, pctBar = kNoControl, pctBarDone = kNoControl,
+            cmdCancel = kNoControl, lblSummary = kNoControl, lstResults = kNoControl, cmdShow = kNoControl,
+            cmdClose = kNoControl;
+  long tries = 600;                          // the search's budget (a test's smaller)
+  std::shared_ptr<LevelCheckRun> run;        // the search the dialog shows, running or done
+  std::vector<std::shared_ptr<LevelCheckRun>> ending;  // cancelled, their threads not yet ended
+  std::vector<std::string> solutions;        // the solution of each row of the results list
+};
+
 // Which of the shell's panels are shown.
 struct ScreensState {
   ScreenControls c;
@@ -105,6 +117,7 @@ struct ScreensState {
   LevelNotesState notes;
   Flag keptPartsUnused = kFalse;   // the level's kept parts were not taken back (No, or no answer
                                    // yet): leaving without parts leaves them kept
+  LevelCheckState check;
 };
 
 struct Game final : EditorContext, CampaignContext, OnlineContext {

@@ -28,6 +28,7 @@
 #include "render/static_layer.h"
 #include "render/wire_drawing.h"
 #include "shell/hints.h"
+#include "shell/level_check.h"
 #include "shell/level_notes.h"
 #include "shell/modes.h"
 #include "shell/screens.h"
@@ -517,6 +518,7 @@ int loopTurn(Game& game, Host& host) {
   runCompletionTimer(game, now);
   pollOnline(game);
   pollLevelUpload(game);
+  pollLevelCheck(game);
   runBrowser(game, now);
   if (tickDistance(now, loop.lasttick) < static_cast<uint32_t>(loop.frameinterval)) return 0;
   loop.lasttick = now;

@@ -28,6 +28,7 @@
 #include "shell/frame_loop.h"
 #include "shell/hints.h"
 #include "shell/kept_parts.h"
+#include "shell/level_check.h"
 #include "shell/level_commands.h"
 #include "shell/level_notes.h"
 #include "shell/modes.h"
@@ -359,6 +360,7 @@ void buildMenuBar(Game& game) {
   c.mnuSaveMap = addMenuItem(ui, c.mnuFile, "mnuSaveMap", "Save Map");
   c.mnuLoadMap = addMenuItem(ui, c.mnuFile, "mnuLoadMap", "Load Map");
   c.mnuLevelProperties = addMenuItem(ui, c.mnuFile, "mnuLevelProperties", "Level Properties");
+  c.mnuCheckLevel = addMenuItem(ui, c.mnuFile, "mnuCheckLevel", "Check Level");
   c.mnuMode = addMenu(ui, c.menuBar, "mnuMode", "Mode");
   c.mnuMapEdit = addMenuItem(ui, c.mnuMode, "mnuMapEdit", "Map Edit");
   c.mnuGameEdit = addMenuItem(ui, c.mnuMode, "mnuGameEdit", "Game Edit");
@@ -403,6 +405,8 @@ void buildMenuBar(Game& game) {
     });
   };
   control(ui, c.mnuLevelProperties).onClick = [&game] { openLevelProperties(game, hostOf(game)); };
+  control(ui, c.mnuCheckLevel).onClick = [&game] { startLevelCheck(game); };
+  control(ui, c.mnuCheckLevel).hint = "Try solutions from the stock on this map and list the cheapest (Map Edit)";
   control(ui, c.mnuMapEdit).onClick = [&game] { modeMapEdit(game); };
   control(ui, c.mnuGameEdit).onClick = [&game] { modeGameEdit(game); };
   control(ui, c.mnuGame).onClick = [&game] { modeGame(game); };
@@ -767,6 +771,7 @@ void buildScreens(Game& game, Host& host) {
   };
   connectPlayerLevels(game);
   buildKeptPartsPanel(game);
+  buildLevelCheck(game);
   buildUpdatePanel(game);
   buildLevelNotes(game);
   buildFirstHints(game);
@@ -808,6 +813,8 @@ void layoutWindow(Game& game) {
                        (mode == Mode::MapEdit || mode == Mode::GameEdit || mode == Mode::Game);
   setVisible(ui, c.menuBar, menuBar);
   game.render.menuBarShown = toFlag(menuBar);
+  // The check reads the author's map, which only Map Edit holds as the author left it.
+  control(ui, c.mnuCheckLevel).enabled = mode == Mode::MapEdit;
   placeColumn(game, w, h);
   if (isShown(ui, c.options)) placeOptionsPanel(game);
 
