@@ -61,13 +61,14 @@ int medalSum(const RunOutcome& r) {
   return sum;
 }
 
-// "1 object: Solid  -  time gold, objects gold, dots kept silver"
+// "1 object: Solid  -  2 s gold, objects gold, 93 % kept silver": the scores tell apart
+// solutions of the same pieces.
 std::string solutionLine(const FoundSolution& s) {
   const RunOutcome& r = s.run;
   std::string line = std::to_string(r.objects) + (r.objects == 1 ? " object" : " objects");
   for (size_t k = 0; k < s.items.size(); ++k) line += (k == 0 ? ": " : ", ") + paletteLabel(s.items[k]);
-  line += "  -  time " + medalWord(r.medals[0]) + ", objects " + medalWord(r.medals[1]) + ", dots kept " +
-          medalWord(r.medals[2]);
+  line += "  -  " + std::to_string(r.seconds) + " s " + medalWord(r.medals[0]) + ", objects " + medalWord(r.medals[1]) +
+          ", " + std::to_string(r.efficiency) + " % kept " + medalWord(r.medals[2]);
   return line;
 }
 

@@ -147,7 +147,7 @@ TEST_F(LevelCheck, ShowPlacesTheCheapestSolutionAndTheMapComesBackAsItWas) {
         << ctl("lblCheckSummary").caption;
     const Control& list = ctl("lstCheckResults");
     ASSERT_FALSE(list.items.empty());
-    EXPECT_EQ(list.items[0].rfind("1 object: Solid  -  time ", 0), 0u) << list.items[0];
+    EXPECT_EQ(list.items[0].rfind("1 object: Solid  -  ", 0), 0u) << list.items[0];
     EXPECT_EQ(list.value, 0);
     // Checking reads the map and changes nothing in it.
     EXPECT_EQ(levelText(*game, authorWriteRules(false)), before);
@@ -233,11 +233,11 @@ TEST(LevelCheckResults, CheapestFirstThenMedalsAtMostFiveAndWhatGoldDoesNotNeed)
   const CheckResults out = checkResults(r);
   EXPECT_EQ(out.summary, "12 % of 600 tries completed");
   const std::vector<std::pair<std::string, std::string>> want = {
-      {"1 object: Solid  -  time gold, objects gold, dots kept silver", "solution 4"},
-      {"1 object: Solid  -  time silver, objects gold, dots kept pass", "solution 3"},
-      {"2 objects: Solid, Or  -  time gold, objects gold, dots kept gold", "solution 1"},
-      {"3 objects: Solid  -  time gold, objects gold, dots kept gold", "solution 2"},
-      {"4 objects: Solid  -  time gold, objects silver, dots kept gold", "solution 5"},
+      {"1 object: Solid  -  0 s gold, objects gold, 0 % kept silver", "solution 4"},
+      {"1 object: Solid  -  0 s silver, objects gold, 0 % kept pass", "solution 3"},
+      {"2 objects: Solid, Or  -  0 s gold, objects gold, 0 % kept gold", "solution 1"},
+      {"3 objects: Solid  -  0 s gold, objects gold, 0 % kept gold", "solution 2"},
+      {"4 objects: Solid  -  0 s gold, objects silver, 0 % kept gold", "solution 5"},
       {"Gold on all three without: Or", "solution 9"},
   };
   ASSERT_EQ(out.rows.size(), want.size());
@@ -269,7 +269,7 @@ TEST(LevelCheckResults, SaysPlainlyWhenNothingCompletedOrTheCheckCouldNotRun) {
   out = checkResults(few);
   EXPECT_EQ(out.summary, "under 1 % of 600 tries completed");
   ASSERT_EQ(out.rows.size(), 1u);
-  EXPECT_EQ(out.rows[0].text, "1 object: Solid  -  time pass, objects gold, dots kept no medal");
+  EXPECT_EQ(out.rows[0].text, "1 object: Solid  -  0 s pass, objects gold, 0 % kept no medal");
 }
 
 }  // namespace
