@@ -391,6 +391,20 @@ std::string typeToken(const std::string& options) {
   return {};
 }
 
+// A piece's vector: with chance `straight` straight up, down or sideways, shortest to
+// longest long, else any vector within longest on each axis.
+void aim(Draw& d, Piece& p, double straight, int shortest, int longest) {
+  if (d.chance(straight)) {
+    const int len = d.grid(shortest, longest);
+    const int dir = d.range(0, 3);
+    p.dx = dir == 0 ? len : dir == 1 ? -len : 0;
+    p.dy = dir == 2 ? len : dir == 3 ? -len : 0;
+  } else {
+    p.dx = d.grid(-longest, longest);
+    p.dy = d.grid(-longest, longest);
+  }
+}
+
 // The settings a player gives a piece: the ranges of its settings rows.
 void setPiece(Draw& d, Piece& p) {
   const auto strength = [&d]() { return d.chance(0.5) ? 100 : d.range(0, 300); };
@@ -422,28 +436,12 @@ void setPiece(Draw& d, Piece& p) {
     case Kind::Fan:
     case Kind::Spout:
       p.power = strength();
-      if (d.chance(0.5)) {  // straight up, down or sideways
-        const int len = d.grid(40, 400);
-        const int dir = d.range(0, 3);
-        p.dx = dir == 0 ? len : dir == 1 ? -len : 0;
-        p.dy = dir == 2 ? len : dir == 3 ? -len : 0;
-      } else {
-        p.dx = d.grid(-400, 400);
-        p.dy = d.grid(-400, 400);
-      }
+      aim(d, p, 0.5, 40, 400);
       break;
     case Kind::Hydraulic:
       p.power = strength();
       p.param = d.chance(0.4) ? 30 : d.range(0, 300);
-      if (d.chance(0.7)) {
-        const int len = d.grid(20, 300);
-        const int dir = d.range(0, 3);
-        p.dx = dir == 0 ? len : dir == 1 ? -len : 0;
-        p.dy = dir == 2 ? len : dir == 3 ? -len : 0;
-      } else {
-        p.dx = d.grid(-300, 300);
-        p.dy = d.grid(-300, 300);
-      }
+      aim(d, p, 0.7, 20, 300);
       break;
     case Kind::CircleHydraulic:
       p.power = strength();
