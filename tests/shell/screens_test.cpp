@@ -787,7 +787,10 @@ TEST_F(Screens, ACampaignLevelShowsItsCardThenItsFirstMeetingHintsOnce) {
   ASSERT_EQ(game->loop.mode, Mode::GameEdit);
   ASSERT_TRUE(shown("levelcard"));
   EXPECT_EQ(control(game->ui, id("lblCardTitle")).caption, game->level.info.name);
-  EXPECT_EQ(control(game->ui, id("lblCardGoal0")).caption, "Time: gold 3 s, silver 6 s, pass 20 s");
+  const auto& time = game->level.info.timegoal;  // the level's own goals, as the card words them
+  EXPECT_EQ(control(game->ui, id("lblCardGoal0")).caption, "Time: gold " + std::to_string(time[0]) + " s, silver " +
+                                                               std::to_string(time[1]) + " s, pass " +
+                                                               std::to_string(time[2]) + " s");
   EXPECT_FALSE(shown("firsthint"));  // the hints wait for the card
 
   // A press on the card puts it away and reaches nothing under it.
