@@ -337,11 +337,8 @@ bool wireTiedToMover(const MachineContext& game, int w) {
   return false;
 }
 
-PortKind portKind(const MachineContext& game, int i) {
-  if (i >= kLinkSecondPort) return PortKind::Output;
-  if (i < 0) return PortKind::None;
-  const Platform& p = game.level.platforms[i];
-  switch (p.kind) {
+PortKind regularPortKind(Kind kind, bool pushButton) {
+  switch (kind) {
     case Kind::Button: case Kind::InArea:
       return PortKind::Output;
     case Kind::Conveyor: case Kind::Hydraulic: case Kind::CircleHydraulic: case Kind::Attract:
@@ -349,10 +346,17 @@ PortKind portKind(const MachineContext& game, int i) {
     case Kind::Trampoline:
       return PortKind::Input;
     case Kind::LogicBox:
-      return hasOption(p, Option::PushButton) ? PortKind::Output : PortKind::Input;
+      return pushButton ? PortKind::Output : PortKind::Input;
     default:
       return PortKind::None;
   }
+}
+
+PortKind portKind(const MachineContext& game, int i) {
+  if (i >= kLinkSecondPort) return PortKind::Output;
+  if (i < 0) return PortKind::None;
+  const Platform& p = game.level.platforms[i];
+  return regularPortKind(p.kind, hasOption(p, Option::PushButton));
 }
 
 void updateLogicBox(MachineContext& game, int i) {

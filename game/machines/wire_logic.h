@@ -11,9 +11,11 @@
 // 8, 3, 0); chained wires carry it one step weaker per joint.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace fizz {
+enum class Kind : uint8_t;
 struct MachineContext;
 class Host;
 
@@ -21,6 +23,9 @@ enum class PortKind { None, Input, Output };
 
 // The role of row i's regular port; any i of 5000 or more (a second port) is an output.
 PortKind portKind(const MachineContext& game, int i);
+// The role of the regular port of an object of this kind (a logic box's: whether it is a
+// push-button box).
+PortKind regularPortKind(Kind kind, bool pushButton);
 
 // One frame of logic box i.
 void updateLogicBox(MachineContext& game, int i);

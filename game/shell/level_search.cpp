@@ -302,16 +302,7 @@ bool placeable(const StockItem& s) {
 }
 
 PortKind pieceRegularPort(const Piece& p) {
-  switch (p.kind) {
-    case Kind::Button: case Kind::InArea: return PortKind::Output;
-    case Kind::Conveyor: case Kind::Hydraulic: case Kind::CircleHydraulic: case Kind::Attract:
-    case Kind::Repel: case Kind::Fan: case Kind::Boost: case Kind::Push: case Kind::Sludge:
-    case Kind::Trampoline:
-      return PortKind::Input;
-    case Kind::LogicBox:
-      return p.options == optionToken(Option::PushButton) ? PortKind::Output : PortKind::Input;
-    default: return PortKind::None;
-  }
+  return regularPortKind(p.kind, p.options.rfind(optionToken(Option::PushButton), 0) == 0);
 }
 
 // A spot where dots pass (or, without any, anywhere in the view), in level units.
