@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -11,11 +13,50 @@ namespace fizz::server {
 
 namespace {
 
-std::optional<std::string> readWhole(const std::string& path) {
+// What an admin command stores is read from a regular file of at most `most` bytes: a
+// folder, a device such as /dev/zero or an outsized file is refused (why says so) and the
+// storage stays as it was.
+constexpr uintmax_t kMaxText = 64 * 1024;            // news, update notes, a signature
+constexpr uintmax_t kMaxArchive = uintmax_t{256} << 20;  // what the updater downloads at most
+
+std::string sizeText(uintmax_t bytes) {
+  return bytes >= (uintmax_t{1} << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes >> 10) + " KiB";
+}
+
+std::optional<std::string> readWhole(const std::string& path, uintmax_t most, std::string& why) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    why = "cannot read " + path;
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    why = path + " is not a regular file";
+    return std::nullopt;
+  }
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > most) {
+    why = path + " is larger than " + sizeText(most);
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  if (!in) {
+    why = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::string bytes;
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    bytes.append(block, static_cast<size_t>(in.gcount()));
+    if (bytes.size() > most) {  // it grew while being read
+      why = path + " is larger than " + sizeText(most);
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    why = "cannot read " + path;
+    return std::nullopt;
+  }
   return bytes;
 }
 
@@ -138,9 +179,10 @@ int runAdmin(Storage& storage, const std::vector<std::string>& admin, std::ostre
     return false;
   };
   const auto storeFrom = [&](const char* key, const std::string& path) {
-    const auto bytes = readWhole(path);
+    std::string why;
+    const auto bytes = readWhole(path, kMaxText, why);
     if (!bytes) {
-      err << "fizzserver: cannot read " << path << "\n";
+      err << "fizzserver: " << why << "\n";
       return false;
     }
     storage.storeFile(key, *bytes);
@@ -183,10 +225,11 @@ int runAdmin(Storage& storage, const std::vector<std::string>& admin, std::ostre
   }
   if (what == "update") {
     if (!wants(2)) return 2;
-    const auto zip = readWhole(admin[1]);
-    const auto sig = readWhole(admin[2]);
+    std::string why;
+    const auto zip = readWhole(admin[1], kMaxArchive, why);
+    const auto sig = zip ? readWhole(admin[2], kMaxText, why) : std::nullopt;
     if (!zip || !sig) {
-      err << "fizzserver: cannot read " << (zip ? admin[2] : admin[1]) << "\n";
+      err << "fizzserver: " << why << "\n";
       return 1;
     }
     storage.storeFile("upd.zip", *zip);

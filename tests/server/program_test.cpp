@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "online/catalogue.h"
 #include "online/http_client.h"
 #include "server_fixture.h"
@@ -140,7 +142,25 @@ TEST_P(AdminTest, CommandsWorkOnTheSameStorage) {
   EXPECT_EQ(admin({"version", "16"}).status, 0);
   EXPECT_EQ(admin({"version", "sixteen"}).status, 2);
   EXPECT_EQ(admin({"update", write("upd.zip", zip).string(), write("upd.sig", "SIG").string()}).status, 0);
-  EXPECT_EQ(admin({"news", (folder_ / "missing").string()}).status, 1);
+  // What is not a regular file of sensible size is refused in one line, and nothing changes.
+  const std::string bigText(64 * 1024 + 1, 'x');
+  const struct {
+    std::vector<std::string> args;
+    const char* why;
+  } refusals[] = {
+      {{"news", (folder_ / "missing").string()}, "cannot read"},
+      {{"news", folder_.string()}, "is not a regular file"},
+      {{"news", "/dev/zero"}, "is not a regular file"},
+      {{"updinfo", write("big", bigText).string()}, "is larger than 64 KiB"},
+      {{"update", folder_.string(), write("s", "SIG").string()}, "is not a regular file"},
+      {{"update", write("z2", zip).string(), write("bigsig", bigText).string()}, "is larger than 64 KiB"},
+  };
+  for (const auto& c : refusals) {
+    r = admin(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args[1];
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
   EXPECT_EQ(admin({"update", "only-one"}).status, 2);
   EXPECT_EQ(admin({"launch"}).status, 2);
 
