@@ -12,6 +12,7 @@
 
 #include "../support/loopback_server.h"
 #include "../support/test_support.h"
+#include "../support/window_session.h"
 #include "game.h"
 #include "online/news.h"
 #include "shell/fake_host.h"
@@ -37,16 +38,7 @@ class Browser : public ::testing::Test {
  protected:
   void boot(std::map<std::string, std::string> bodies) {
     server = std::make_unique<test::LoopbackServer>(std::move(bodies));
-    game = test::makeGame(dir / "user");
-    game->folders.app = FIZZ_ASSET_DIR;
-    game->audio.logRequests = true;
-    host = std::make_unique<FakeHost>();
-    host->width = 1280;
-    host->height = 800;
-    store = std::make_unique<SettingsStore>(dir / "settings.ini");
-    startGame(*game, *host, *store, 7);
-    enterLoop(*game, *host);
-    turns(151);  // the intro
+    test::bootWindow(dir.path(), 1280, 800, game, host, store, true);
     settle();    // the start-up check, against the test environment's closed port
     game->online.server = server->base();
     game->online.limits.connectMs = 1000;
@@ -54,12 +46,7 @@ class Browser : public ::testing::Test {
     game->online.limits.totalMs = 2000;
   }
 
-  void turns(int n) {
-    for (int i = 0; i < n; ++i) {
-      host->now += static_cast<uint32_t>(game->loop.frameinterval);
-      loopTurn(*game, *host);
-    }
-  }
+  void turns(int n) { test::runTurns(*game, *host, n); }
   // Turns until every request has been answered and taken.
   void settle() {
     for (int i = 0; i < 40; ++i) {

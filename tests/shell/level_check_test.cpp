@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "../support/test_support.h"
+#include "../support/window_session.h"
 #include "editor/history.h"
 #include "editor/write_rules.h"
 #include "level/level.h"
@@ -32,23 +33,10 @@ namespace fs = std::filesystem;
 class LevelCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    game = test::makeGame(dir / "user");
-    game->folders.app = FIZZ_ASSET_DIR;
-    host = std::make_unique<FakeHost>();
-    host->width = 1280;
-    host->height = 800;
-    store = std::make_unique<SettingsStore>(dir / "settings.ini");
-    startGame(*game, *host, *store, 7);
-    enterLoop(*game, *host);
-    turns(151);  // the intro
+    test::bootWindow(dir.path(), 1280, 800, game, host, store);
   }
 
-  void turns(int n) {
-    for (int i = 0; i < n; ++i) {
-      host->now += static_cast<uint32_t>(game->loop.frameinterval);
-      loopTurn(*game, *host);
-    }
-  }
+  void turns(int n) { test::runTurns(*game, *host, n); }
   ControlId id(const char* name) {
     const ControlId c = findControl(game->ui, name);
     EXPECT_NE(c, kNoControl) << name;

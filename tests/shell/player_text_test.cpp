@@ -15,6 +15,7 @@
 
 #include "../support/loopback_server.h"
 #include "../support/test_support.h"
+#include "../support/window_session.h"
 #include "base/text.h"
 #include "builder.h"
 #include "campaign/completion.h"
@@ -89,15 +90,7 @@ class PlayerText : public ::testing::Test {
         {"fizzup/index.php", "3 : Bubble Run : ann : 4.5 : easy<br>\r\n7 : Steel Maze : bob : 2 : hard<br>\r\n"},
         {"fizzlevels/recent.txt", "0\r\n"},
         {"fizzlevels/recent_0.txt", "4.5_x_2009-03-07_Big+Drop_ann_5.physm^"}});
-    game = test::makeGame(dir / "user");
-    game->folders.app = FIZZ_ASSET_DIR;
-    host = std::make_unique<FakeHost>();
-    host->width = 1280;
-    host->height = 800;
-    store = std::make_unique<SettingsStore>(dir / "settings.ini");
-    startGame(*game, *host, *store, 7);
-    enterLoop(*game, *host);
-    turns(151);  // the intro
+    test::bootWindow(dir.path(), 1280, 800, game, host, store);
     settle();
     game->online.server = server->base();
     game->online.limits.connectMs = 1000;
@@ -105,12 +98,7 @@ class PlayerText : public ::testing::Test {
     game->online.limits.totalMs = 2000;
   }
 
-  void turns(int n) {
-    for (int i = 0; i < n; ++i) {
-      host->now += static_cast<uint32_t>(game->loop.frameinterval);
-      loopTurn(*game, *host);
-    }
-  }
+  void turns(int n) { test::runTurns(*game, *host, n); }
   void settle() {
     for (int i = 0; i < 40; ++i) {
       game->online.requests->wait(5000);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../support/test_support.h"
+#include "../support/window_session.h"
 #include "campaign/completion.h"
 #include "campaign/scoring.h"
 #include "editor/history.h"
@@ -37,25 +38,11 @@ class Screens : public ::testing::Test {
   void SetUp() override { boot(1280, 800); }
 
   void boot(int w, int h) {
-    game = test::makeGame(dir / "user");
-    game->folders.app = FIZZ_ASSET_DIR;
-    game->audio.logRequests = true;
-    host = std::make_unique<FakeHost>();
-    host->width = w;
-    host->height = h;
-    store = std::make_unique<SettingsStore>(dir / "settings.ini");
-    startGame(*game, *host, *store, 7);
-    enterLoop(*game, *host);
-    turns(151);  // the intro
+    test::bootWindow(dir.path(), w, h, game, host, store, true);
     takeSoundRequests(*game);
   }
 
-  void turns(int n) {
-    for (int i = 0; i < n; ++i) {
-      host->now += static_cast<uint32_t>(game->loop.frameinterval);
-      loopTurn(*game, *host);
-    }
-  }
+  void turns(int n) { test::runTurns(*game, *host, n); }
 
   ControlId id(const char* name) {
     const ControlId c = findControl(game->ui, name);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "base/text.h"
-#include "campaign/scoring.h"
 #include "game.h"
 #include "shell/level_search.h"
 #include "ui/ui.h"
