@@ -11,6 +11,9 @@
 #include "level/level.h"
 #include "level/map_file.h"
 #include "sim/area_effects.h"
+#include "sim/collision_grid.h"
+#include "sim/dots.h"
+#include "sim/level_index.h"
 
 namespace fizz {
 
@@ -131,6 +134,15 @@ std::string addSolution(EditorContext& game, std::string_view text) {
   // The level's rows carried or held stay as they were; the solution's own are marked.
   for (int t = 0; t <= kPlatformScanLast; ++t)
     if (level.platforms[t].inuse) level.platforms[t].hasattached = toFlag(isHeld(level, t));
+  return {};
+}
+
+std::string placeSolution(EditorContext& game, std::string_view text) {
+  std::string why = addSolution(game, text);
+  if (!why.empty()) return why;
+  rebuildLevelIndex(game);
+  resetLevel(game);
+  rebuildCollisionGrid(game);
   return {};
 }
 

@@ -20,5 +20,8 @@ struct EditorContext;
 // unreadable: the reason comes back ("" when all was added). The caller rebuilds the
 // indexes and resets.
 std::string addSolution(EditorContext& game, std::string_view text);
+// addSolution, then, when all was added, the indexes rebuilt and the level reset, as a load
+// leaves them: the player's parts stand ready to play. The reason, or "".
+std::string placeSolution(EditorContext& game, std::string_view text);
 
 }  // namespace fizz

@@ -12,9 +12,7 @@
 #include "level/map_file.h"
 #include "level/redraw.h"
 #include "shell/level_notes.h"
-#include "sim/collision_grid.h"
 #include "sim/dots.h"
-#include "sim/level_index.h"
 #include "ui/dialogs.h"
 #include "ui/ui.h"
 
@@ -41,15 +39,12 @@ void answerOffer(Game& game, bool yes) {
   const fs::path file = keptPartsFile(game);
   std::string why;
   const auto text = file.empty() ? std::nullopt : readMapFile(file, why);
-  if (text) why = addSolution(game, *text);
+  if (text) why = placeSolution(game, *text);
   if (!why.empty()) {
     showMessage(game, "Your last parts could not be placed: " + why + ".");
     return;
   }
   game.screens.keptPartsUnused = kFalse;
-  rebuildLevelIndex(game);
-  resetLevel(game);
-  rebuildCollisionGrid(game);
   invalidateStaticLayer(game, 2);
 }
 

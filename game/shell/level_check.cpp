@@ -17,9 +17,6 @@
 #include "level/redraw.h"
 #include "shell/level_search.h"
 #include "shell/modes.h"
-#include "sim/collision_grid.h"
-#include "sim/dots.h"
-#include "sim/level_index.h"
 #include "ui/dialogs.h"
 #include "ui/ui.h"
 
@@ -54,12 +51,6 @@ constexpr const char* kMedalWords[3] = {"gold", "silver", "pass"};
 void sound(Game& game) { playSound(game, "mouse", 190, false, -1); }
 
 std::string medalWord(int medal) { return medal >= 1 && medal <= 3 ? kMedalWords[medal - 1] : "no medal"; }
-
-int medalSum(const RunOutcome& r) {
-  int sum = 0;
-  for (const int m : r.medals) sum += m >= 1 && m <= 3 ? m : 4;
-  return sum;
-}
 
 // "1 object: Solid  -  2 s gold, objects gold, 93 % kept silver": the scores tell apart
 // solutions of the same pieces.
@@ -139,15 +130,12 @@ void showSolution(Game& game, std::string solution) {
   modeGameEdit(game);
   // Edit comes back to the map, as from a test the author started in the map editor.
   game.screens.authorMode = Mode::MapEdit;
-  const std::string why = addSolution(game, solution);
+  const std::string why = placeSolution(game, solution);
   if (!why.empty()) {
     modeMapEdit(game);
     showMessage(game, "The solution could not be placed: " + why + ".");
     return;
   }
-  rebuildLevelIndex(game);
-  resetLevel(game);
-  rebuildCollisionGrid(game);
   invalidateStaticLayer(game, 2);
 }
 
@@ -186,7 +174,7 @@ CheckResults checkResults(const SearchReport& report) {
   for (const FoundSolution& s : report.best) consider(s);
   std::sort(found.begin(), found.end(), [](const FoundSolution* a, const FoundSolution* b) {
     if (a->run.objects != b->run.objects) return a->run.objects < b->run.objects;
-    if (medalSum(a->run) != medalSum(b->run)) return medalSum(a->run) < medalSum(b->run);
+    if (medalScore(a->run) != medalScore(b->run)) return medalScore(a->run) < medalScore(b->run);
     return betterSolution(*a, *b);
   });
   if (found.size() > static_cast<size_t>(kShownSolutions)) found.resize(static_cast<size_t>(kShownSolutions));

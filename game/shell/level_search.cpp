@@ -18,11 +18,8 @@
 #include "shell/frame_loop.h"
 #include "shell/level_commands.h"
 #include "shell/modes.h"
-#include "sim/collision_grid.h"
-#include "sim/dots.h"
 #include "sim/area_effects.h"
 #include "sim/kind_classes.h"
-#include "sim/level_index.h"
 
 namespace fizz {
 
@@ -56,10 +53,7 @@ std::string prepareRun(Game& game, FakeHost& host, const HeadlessRun& run) {
   if (!run.solutionText.empty()) {
     // The player's rows go in after the mode is entered, so they take from the stock the
     // mode filled, as placing them by hand would.
-    if (std::string why = addSolution(game, run.solutionText); !why.empty()) return why;
-    rebuildLevelIndex(game);
-    resetLevel(game);
-    rebuildCollisionGrid(game);
+    if (std::string why = placeSolution(game, run.solutionText); !why.empty()) return why;
   }
   game.campaign.keepRecords = false;
   return {};
@@ -174,14 +168,15 @@ RunOutcome runSolution(std::string_view levelText, std::string_view solutionText
 
 // ---- the search ----
 
+int medalScore(const RunOutcome& r) {
+  int sum = 0;
+  for (int m : r.medals) sum += m >= kGold && m <= kPass ? m : 4;
+  return sum;
+}
+
 bool betterSolution(const FoundSolution& a, const FoundSolution& b) {
   if (a.run.completed != b.run.completed) return a.run.completed;
-  const auto grade = [](const RunOutcome& r) {
-    int sum = 0;
-    for (int m : r.medals) sum += m >= kGold && m <= kPass ? m : 4;
-    return sum;
-  };
-  const int ga = grade(a.run), gb = grade(b.run);
+  const int ga = medalScore(a.run), gb = medalScore(b.run);
   if (ga != gb) return ga < gb;
   if (a.run.objects != b.run.objects) return a.run.objects < b.run.objects;
   if (a.run.seconds != b.run.seconds) return a.run.seconds < b.run.seconds;

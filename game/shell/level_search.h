@@ -131,6 +131,8 @@ SearchReport searchLevel(std::string_view levelText, const std::filesystem::path
 // The order of solutions: completed first, then the sum of the medal grades (lower is
 // better), then objects, seconds, dots lost and the try's index. True when a ranks before b.
 bool betterSolution(const FoundSolution& a, const FoundSolution& b);
+// The run's medals summed, a goal without a medal counting 4: 3 is gold on all three.
+int medalScore(const RunOutcome& r);
 // Whether a run reached gold on all three goals.
 inline bool allGold(const RunOutcome& r) { return r.completed && r.medals[0] == 1 && r.medals[1] == 1 && r.medals[2] == 1; }
 

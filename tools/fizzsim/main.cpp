@@ -31,9 +31,6 @@
 #include "base/text.h"
 #include "editor/solution.h"
 #include "editor/write_rules.h"
-#include "sim/collision_grid.h"
-#include "sim/level_index.h"
-#include "sim/dots.h"
 #include "game.h"
 #include "shell/level_commands.h"
 #include "render/sprites.h"
@@ -290,10 +287,7 @@ int main(int argc, char** argv) {
       std::string error;
       const auto text = fizz::readMapFile(o.solution, error);
       if (!text) return fail(error);
-      if (const std::string why = fizz::addSolution(*game, *text); !why.empty()) return fail(o.solution + ": " + why);
-      fizz::rebuildLevelIndex(*game);
-      fizz::resetLevel(*game);
-      fizz::rebuildCollisionGrid(*game);
+      if (const std::string why = fizz::placeSolution(*game, *text); !why.empty()) return fail(o.solution + ": " + why);
     }
   }
   game->campaign.keepRecords = o.record;
